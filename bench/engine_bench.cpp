@@ -1,0 +1,79 @@
+// The engine's cost per question and per date at the example site.
+// Run by hand: build/bin/velnor_bench
+
+#include <benchmark/benchmark.h>
+
+#include "engine/astro.h"
+
+namespace {
+
+constexpr double kExampleMay2001 = 37012;  // 2001-05-01 as days from 1899-12-30
+
+astro example_observer()
+{
+    astro observer;
+    observer.set_location(38.34416, 122.70638, -8);
+    OleDate date;
+    date.value = kExampleMay2001;
+    observer.set_date(date);
+    return observer;
+}
+
+void BM_MoonRiseSet(benchmark::State& state)
+{
+    astro observer = example_observer();
+    double rise = 0, set = 0;
+    for (auto _ : state) {
+        observer.moon_rise_set(rise, set);
+        benchmark::DoNotOptimize(rise);
+        benchmark::DoNotOptimize(set);
+    }
+}
+BENCHMARK(BM_MoonRiseSet);
+
+void BM_SunRiseSet(benchmark::State& state)
+{
+    astro observer = example_observer();
+    double rise = 0, set = 0;
+    for (auto _ : state) {
+        observer.sun_rise_set(rise, set);
+        benchmark::DoNotOptimize(rise);
+        benchmark::DoNotOptimize(set);
+    }
+}
+BENCHMARK(BM_SunRiseSet);
+
+void BM_Twilight(benchmark::State& state)
+{
+    astro observer = example_observer();
+    double dusk = 0, dawn = 0;
+    for (auto _ : state) {
+        observer.twilight(-12, dusk, dawn);
+        benchmark::DoNotOptimize(dusk);
+        benchmark::DoNotOptimize(dawn);
+    }
+}
+BENCHMARK(BM_Twilight);
+
+// One whole date: set_date and the five questions in the run's order,
+// stepping through the year so every date is asked afresh.
+void BM_WholeDate(benchmark::State& state)
+{
+    astro observer = example_observer();
+    OleDate date;
+    date.value = kExampleMay2001;
+    double v[10];
+    for (auto _ : state) {
+        observer.set_date(date);
+        observer.moon_rise_set(v[0], v[1]);
+        observer.sun_rise_set(v[2], v[3]);
+        observer.twilight(-6, v[4], v[5]);
+        observer.twilight(-12, v[6], v[7]);
+        observer.twilight(-18, v[8], v[9]);
+        benchmark::DoNotOptimize(v);
+        date.value = date.value + 1 > kExampleMay2001 + 365 ? kExampleMay2001 : date.value + 1;
+    }
+}
+BENCHMARK(BM_WholeDate);
+
+}  // namespace

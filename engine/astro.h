@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/abt64.h"
+#include "tables/ole_date.h"
+
+// The observer: one site and one local date, and the day's events there.
+//
+// Sign conventions: latitude north positive; longitude WEST positive (east
+// negative); zone = hours by which local clock time is ahead of Universal
+// Time (UT = local - zone, so eight hours behind UT is -8).
+//
+// Every event answer is a day fraction of the local date, 0 (local
+// midnight) to 1 (the next midnight) inclusive, or kNoEvent when the event
+// does not happen within that local day. "No event" is a normal answer, not
+// a failure: polar day and night, a Moon that does not rise on a date, a
+// Sun that never reaches a twilight altitude all give kNoEvent with result 0.
+class astro {
+public:
+    static constexpr int kMoon = 1;
+    static constexpr int kSun = 2;  // any code other than kMoon selects the Sun
+    static constexpr double kNoEvent = -999;
+    // Threshold altitudes of the upper limb at the horizon, degrees.
+    static constexpr double kMoonRiseAltitude = 0.13333333333333333;  // +8'
+    static constexpr double kSunRiseAltitude = -0.8333333333333334;   // -50'
+    static constexpr double kRadiansPerDegree = 0.017453292519943295;
+    // Bits of the state flags.
+    static constexpr std::int32_t kSiteSet = 1;
+    static constexpr std::int32_t kDateSet = 2;
+
+    astro() = default;
+    virtual ~astro() = default;
+
+    // Takes the site: latitude -90..90, longitude -180..180 (west positive),
+    // zone -12..12 hours ahead of UT, bounds included. Returns 0, or 1 with
+    // "Bad latitude !", "Bad longitude !" or "Bad time zone !" kept and both
+    // state bits cleared; the stored site is then untouched. NaN is refused
+    // like a value out of range.
+    int set_location(double latitude, double longitude, double zone);
+
+    // Takes the local date of `date`; its clock time does not change the
+    // answers. Returns 0, or 1 with "Bad time !" when the date is invalid.
+    int set_date(OleDate date);
+
+    // Moonrise and moonset (the Moon's centre crossing +8'). Returns 1 and
+    // writes nothing while neither a site nor a date has been set.
+    int moon_rise_set(double& rise, double& set);
+
+    // Sunrise and sunset (the Sun's centre crossing -50'). As moon_rise_set.
+    int sun_rise_set(double& rise, double& set);
+
+    // The evening (`dusk`, FIRST) and morning (`dawn`, SECOND) crossings of
+    // the Sun's centre through `altitude` degrees: note the order, the
+    // reverse of the rise/set questions. As moon_rise_set otherwise.
+    int twilight(double altitude, double& dusk, double& dawn);
+
+    // The numeric work. These read and write no observer state.
+
+    // Modified Julian Date of a calendar date and an hour of that day:
+    // Julian calendar up to 1582-10-04, Gregorian after.
+    static double modified_julian_date(int day, int month, int year, double hour);
+    // Local mean sidereal time in hours, 0 to below 24, for an MJD in UT.
+    static double local_sidereal_time(double mjd, double longitude);
+    // Sine of the altitude of the Moon (kMoon) or the Sun at `hour` of the
+    // local day that begins at `midnight` (MJD, UT).
+    static double sine_of_altitude(int body, double midnight, double hour, double longitude,
+                                   double cos_lat, double sin_lat);
+    // The parabola through (-1, y_minus), (0, y_zero), (1, y_plus): its
+    // extremum, and `count` (0-2) zero crossings within [-1, 1]. When count
+    // is 1, root1 is that crossing. root1 and root2 are left unwritten when
+    // the parabola has no real root.
+    static void quadratic_crossings(double y_minus, double y_zero, double y_plus,
+                                    double& x_extremum, double& y_extremum,
+                                    double& root1, double& root2, int& count);
+    // Geocentric right ascension (hours, 0 to 24) and declination (degrees)
+    // of the Sun and of the Moon, T in Julian centuries from J2000.0.
+    static void sun_position(double T, double& ra, double& dec);
+    static void moon_position(double T, double& ra, double& dec);
+    static double cos_degrees(double x);
+    static double sin_degrees(double x);
+    // x - floor(x): 0 to below 1, except exactly 1.0 for a tiny negative x.
+    static double fractional_part(double x);
+    // ceil(x) for x < 0, floor(x) otherwise.
+    static double truncate_toward_zero(double x);
+
+    // Read access to the state, for callers and tests.
+    double get_midnight_mjd() const { return midnight_mjd; }
+    const ABT64& get_clock() const { return clock; }
+    std::int32_t get_flags() const { return flags; }
+    double get_zone_days() const { return zone_days; }
+    double get_longitude() const { return longitude; }
+    double get_latitude() const { return latitude; }
+    const std::string& get_error_text() const { return error_text; }
+    std::int32_t get_error_flag() const { return error_flag; }
+
+private:
+    int fail(const char* message);
+    int scan(int body, double threshold, double& rise_out, double& set_out) const;
+
+    // Unset until the first accepted set_date; NaN makes a question asked
+    // before it find no event rather than read garbage.
+    double midnight_mjd = std::numeric_limits<double>::quiet_NaN();
+    ABT64 clock;
+    std::int32_t flags = 0;
+    double zone_days = 0;
+    double longitude = 0;
+    double latitude = 0;
+    std::string error_text;
+    std::int32_t error_flag = 0;
+};

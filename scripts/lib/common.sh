@@ -1,0 +1,39 @@
+# Shared by the scripts: the packages the project needs and how to get them.
+# Sourced, not run.
+
+# Everything the build and the tests need on a Debian 12 machine.
+VELNOR_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libgtest-dev libbenchmark-dev libcli11-dev
+  qt6-base-dev
+)
+
+# ensure_packages PKG...: installs the packages that are missing, through
+# sudo when not root; does nothing (no apt-get update) when all are there.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}" >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir"
+}
