@@ -53,7 +53,9 @@ OutputFile::OutputFile(const std::string& path)
 {
     // Not O_TRUNC: the file is emptied only once the lock is ours, so a run
     // that finds it locked by another leaves that run's file as it was.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kNewFileMode);
+    // O_NONBLOCK only for the open itself: a named pipe without a reader
+    // then fails (ENXIO) instead of holding the run forever.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
     if (fd_ < 0) {
         throw_errno(errno, "open");
     }
@@ -63,6 +65,10 @@ OutputFile::OutputFile(const std::string& path)
         fd_ = -1;
         throw_errno(error_number, what);
     };
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        fail("fcntl");
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         fail("lock");
     }

@@ -20,9 +20,10 @@ class OutputFile {
 public:
     // Opens or creates `path` (UTF-8, any file name) write-only, takes an
     // exclusive non-blocking flock, then empties it when it is a regular
-    // file. Throws std::system_error when it cannot be opened or another
-    // descriptor holds a lock on it (EWOULDBLOCK); a file locked by another
-    // run is left untouched.
+    // file. Throws std::system_error when it cannot be opened (a named pipe
+    // without a reader included: ENXIO, never a wait) or another descriptor
+    // holds a lock on it (EWOULDBLOCK); a file locked by another run is left
+    // untouched.
     explicit OutputFile(const std::string& path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

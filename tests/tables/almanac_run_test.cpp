@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/civil.h"
@@ -388,7 +389,10 @@ TEST(AlmanacRun, TakesAnyCharacterAFileNameMayHold)
 TEST(AlmanacRun, CannotOpenWhatIsNotAWritableFilePath)
 {
     ScratchDir dir;
-    const std::string paths[] = {dir.file("missing-folder/table.txt"), dir.file(""), "", dir.file("a/../../x/y")};
+    // A named pipe that nobody reads must not hold the run.
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    const std::string paths[] = {dir.file("missing-folder/table.txt"), dir.file(""), "", dir.file("a/../../x/y"),
+                                 dir.file("pipe")};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         astro observer;
