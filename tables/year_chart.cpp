@@ -14,6 +14,9 @@ constexpr double kNoonHour = 12.0;
 constexpr double kStepDays = 1.0;
 // Above every answer: the observer answers day fractions up to 1.0 inclusive.
 constexpr double kBeyondLastAnswer = 2.0;
+// Halvings of a search for a crossing the observer did not report: 24 hours
+// down to well under a millisecond.
+constexpr int kBisections = 40;
 
 struct DateAnswers {
     DayEvents events;
@@ -34,22 +37,25 @@ constexpr DatedCrossing kSunCrossings[] = {
 };
 
 // Adds the events of one date whose day fraction lies in [from, to), moved
-// to hours from the column's start.
-void add_events(const DayEvents& e, double from, double to, double shift_hours, ChartColumn& column,
+// by `shift_days` to the column's start. The shift comes before the scaling
+// to hours, as the table shifts its night values, so that a column's hours
+// are exactly 24 times the table's fractions.
+void add_events(const DayEvents& e, double from, double to, double shift_days, ChartColumn& column,
                 std::vector<SunCrossing>& crossings)
 {
     const auto inside = [from, to](double v) { return v >= from && v < to; };
+    const auto hours = [shift_days](double v) { return (v + shift_days) * kHoursPerDay; };
     for (const DatedCrossing& c : kSunCrossings) {
         const double v = e.*c.field;
         if (inside(v)) {
-            crossings.push_back({v * kHoursPerDay + shift_hours, c.boundary, c.rising});
+            crossings.push_back({hours(v), c.boundary, c.rising});
         }
     }
     if (inside(e.moonrise)) {
-        column.moonrise_hours.push_back(e.moonrise * kHoursPerDay + shift_hours);
+        column.moonrise_hours.push_back(hours(e.moonrise));
     }
     if (inside(e.moonset)) {
-        column.moonset_hours.push_back(e.moonset * kHoursPerDay + shift_hours);
+        column.moonset_hours.push_back(hours(e.moonset));
     }
 }
 
@@ -66,32 +72,52 @@ SkyBand band_of_altitude(double sine_of_altitude)
     return static_cast<SkyBand>(band);
 }
 
-std::vector<BandSpan> sky_bands(SkyBand at_start, std::vector<SunCrossing> crossings)
+std::vector<BandSpan> sky_bands(const SineOfAltitude& sine_at, std::vector<SunCrossing> crossings)
 {
     std::stable_sort(crossings.begin(), crossings.end(),
                      [](const SunCrossing& a, const SunCrossing& b) { return a.hours < b.hours; });
     std::vector<BandSpan> spans;
     double begin = 0;
-    SkyBand band = at_start;
+    int band = static_cast<int>(band_of_altitude(sine_at(0)));
+    const auto change = [&](double hours, int after) {
+        if (hours > begin) {
+            spans.push_back({begin, hours, static_cast<SkyBand>(band)});
+            begin = hours;
+        }
+        band = after;
+    };
+    // Steps from the current band to `target` by the crossings that the
+    // observer did not report, each found between `begin` and `end`: the
+    // Sun is on the current band's side of each boundary at `begin` and on
+    // the target's side at `end`.
+    const auto find_missing = [&](double end, int target) {
+        while (band != target) {
+            const bool rising = target > band;
+            const int boundary = rising ? band : band - 1;
+            const double threshold = astro::sin_degrees(kBandBoundaryAltitudes[boundary]);
+            double low = begin;
+            double high = end;
+            for (int i = 0; i < kBisections; ++i) {
+                const double middle = (low + high) / 2;
+                const bool above = sine_at(middle) >= threshold;
+                (above == rising ? high : low) = middle;
+            }
+            change(high, rising ? boundary + 1 : boundary);
+        }
+    };
     for (const SunCrossing& c : crossings) {
         if (c.hours < 0 || c.hours > kHoursPerDay) {
             continue;
         }
-        const auto after = static_cast<SkyBand>(c.rising ? c.boundary + 1 : c.boundary);
-        if (after == band) {
-            continue;
-        }
-        if (c.hours > begin) {
-            spans.push_back({begin, c.hours, band});
-            begin = c.hours;
-        }
-        band = after;
+        find_missing(c.hours, c.rising ? c.boundary : c.boundary + 1);
+        change(c.hours, c.rising ? c.boundary + 1 : c.boundary);
     }
+    find_missing(kHoursPerDay, static_cast<int>(band_of_altitude(sine_at(kHoursPerDay))));
     if (begin < kHoursPerDay) {
-        spans.push_back({begin, kHoursPerDay, band});
+        spans.push_back({begin, kHoursPerDay, static_cast<SkyBand>(band)});
     }
-    // A crossing at the very start (or two at one instant) leaves spans of
-    // one band that meet: join them.
+    // Crossings at one instant, or at the very start, leave spans of one
+    // band that meet: join them.
     std::vector<BandSpan> joined;
     for (const BandSpan& span : spans) {
         if (!joined.empty() && joined.back().band == span.band) {
@@ -143,14 +169,17 @@ YearChart year_chart(const RunParameters& params, astro& observer)
         if (params.by_night) {
             // Noon to noon, split as the table's Moon columns are: today's
             // events from noon on, tomorrow's before noon.
-            add_events(answers[i].events, kHalfDay, kBeyondLastAnswer, -kNoonHour, column, crossings);
-            add_events(answers[i + 1].events, 0.0, kHalfDay, kNoonHour, column, crossings);
+            add_events(answers[i].events, kHalfDay, kBeyondLastAnswer, -kHalfDay, column, crossings);
+            add_events(answers[i + 1].events, 0.0, kHalfDay, kHalfDay, column, crossings);
         } else {
             add_events(answers[i].events, 0.0, kBeyondLastAnswer, 0.0, column, crossings);
         }
-        const double sine_at_start = astro::sine_of_altitude(astro::kSun, answers[i].midnight_mjd, start_hour,
-                                                             params.longitude, cos_lat, sin_lat);
-        column.bands = sky_bands(band_of_altitude(sine_at_start), std::move(crossings));
+        const double midnight_mjd = answers[i].midnight_mjd;
+        const auto sine_at = [&](double hours) {
+            return astro::sine_of_altitude(astro::kSun, midnight_mjd, start_hour + hours, params.longitude, cos_lat,
+                                           sin_lat);
+        };
+        column.bands = sky_bands(sine_at, std::move(crossings));
         chart.columns.push_back(std::move(column));
     }
     return chart;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/astro.h"
@@ -39,14 +40,22 @@ struct BandSpan {
 // The band of the Sun whose altitude has the sine `sine_of_altitude`.
 SkyBand band_of_altitude(double sine_of_altitude);
 
-// The bands of a column from hour 0 to hour 24: `at_start` at hour 0, then
-// after each crossing, in time order, band k + 1 for a rising crossing of
-// boundary k and band k for a setting one, whatever the band before (a
-// crossing the observer did not report cannot leave the column wrong for
-// longer than up to the next one). Crossings outside 0..24 are ignored;
-// spans of one band that meet are joined. A column without crossings is
-// one span: polar day or polar night as a full band.
-std::vector<BandSpan> sky_bands(SkyBand at_start, std::vector<SunCrossing> crossings);
+// The sine of the Sun's altitude `hours` after a column's start.
+using SineOfAltitude = std::function<double(double hours)>;
+
+// The bands of a column from hour 0 to hour 24, spans of one band joined:
+// the band of the Sun's altitude at hour 0, then a change at each crossing
+// in time order (band k + 1 after a rising crossing of boundary k, band k
+// after a setting one). Crossings outside 0..24 are ignored. A column
+// without crossings is one span: polar day or polar night as a full band.
+//
+// The observer reports one crossing of each kind per date, so a crossing
+// can be missing (two dusks on one date keep only the later). Where the
+// band before a crossing, or the band at hour 24, is not the one the
+// altitude calls for, the missing crossings are found on `sine_at` between
+// the previous crossing and this one by bisection, so that the band always
+// steps to a neighbouring one.
+std::vector<BandSpan> sky_bands(const SineOfAltitude& sine_at, std::vector<SunCrossing> crossings);
 
 struct ChartColumn {
     OleDate date;                      // the date; by night, the date on whose evening the night begins
@@ -70,6 +79,6 @@ double column_start_hour(bool by_night);
 // after the last). A column's crossings and Moon events are the observer's
 // answers that fall within its 24 hours (by night: the afternoon and
 // evening of the date, the night and morning of the next, as the table's
-// Moon columns take them); its band at hour 0 is that of the Sun's altitude
-// there.
+// Moon columns take them); its bands are those of sky_bands on the
+// observer's own altitude of the Sun.
 YearChart year_chart(const RunParameters& params, astro& observer);
