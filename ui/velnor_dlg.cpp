@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +19,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/entry_list.h"
 #include "ui/field_check.h"
+#include "ui/group_frame.h"
 #include "ui/modal_services.h"
 #include "ui/number_text.h"
 #include "ui/program_icon.h"
@@ -179,9 +179,9 @@ void CVelnorDlg::create_controls()
 
     // The frames are made last but lie beneath the buttons they frame, so
     // that clicks reach the buttons.
-    auto* output_format = made(new QGroupBox(QStringLiteral("Output format"), this), "outputFormatGroup",
+    auto* output_format = made(new GroupFrame(QStringLiteral("Output format"), this), "outputFormatGroup",
                                kOutputFormatRect, base);
-    auto* output_period = made(new QGroupBox(QStringLiteral("Output period"), this), "outputPeriodGroup",
+    auto* output_period = made(new GroupFrame(QStringLiteral("Output period"), this), "outputPeriodGroup",
                                kOutputPeriodRect, base);
     output_format->lower();
     output_period->lower();

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
-#include <QGroupBox>
+#include "ui/group_frame.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -383,7 +383,7 @@ void VelnorDlgTest::controlsShowTheirWholeText()
             QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->objectName()));
         }
     }
-    for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
+    for (GroupFrame* group : dialog->findChildren<GroupFrame*>()) {
         QVERIFY2(metrics.horizontalAdvance(group->title()) < group->width(), qPrintable(group->objectName()));
     }
     // The default longitude is the widest text a box shows at start.
