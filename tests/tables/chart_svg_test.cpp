@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/support/civil.h"
+#include "tests/tables/scoped_locale.h"
 #include "tests/tables/xml_reader.h"
 
 namespace {
@@ -70,19 +71,6 @@ std::string text_of_all(const XmlElement& root)
     }
     return all;
 }
-
-// Sets the C locale for one scope and puts "C" back afterwards.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
-    ~ScopedLocale() { std::setlocale(LC_ALL, "C"); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
 
 }  // namespace
 
@@ -260,12 +248,16 @@ TEST(ChartSvg, WritesTheSameBytesUnderACommaLocale)
 {
     const RunParameters p{38.34416, 122.70638, -8, 2001, 5, false, true};
     const std::string in_c = chart_of(p);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+    for (const char* name : kCommaLocales) {
         ScopedLocale locale(name);
-        if (locale.ok()) {
-            EXPECT_EQ(chart_of(p), in_c);
-            return;
+        if (!locale.ok()) {
+            continue;
         }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_EQ(std::string(probe), "1,5") << name << " does not use a decimal comma";
+        EXPECT_EQ(chart_of(p), in_c);
+        return;
     }
     GTEST_SKIP() << "no locale with a decimal comma is installed (package locales-all)";
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,6 +14,7 @@
 #include "tables/event_records.h"
 #include "tests/support/civil.h"
 #include "tests/tables/json_reader.h"
+#include "tests/tables/scoped_locale.h"
 #include "tests/tables/scratch_dir.h"
 
 namespace {
@@ -287,19 +287,6 @@ std::string describe(const RunParameters& p)
            " " + std::to_string(p.year) + "-" + std::to_string(p.month) + (p.by_night ? " by night" : " by day");
 }
 
-// Sets the C locale for one scope and puts "C" back afterwards.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
-    ~ScopedLocale() { std::setlocale(LC_ALL, "C"); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
-
 }  // namespace
 
 TEST(CsvField, QuotesOnlyWhatRfc4180Requires)
@@ -370,14 +357,30 @@ TEST(JsonNumber, WritesTheShortestExactTextWithAFullStop)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(json_number(c.value), c.expected);
     }
-    // The toolkit of the window may switch the C locale to the user's.
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+}
+
+TEST(CsvAndJson, WriteTheSameBytesUnderACommaLocale)
+{
+    // The window's toolkit may switch the C locale to the user's.
+    const RunParameters p{38.34416, 122.70638, 5.5, 2001, 5, false, true};
+    astro observer;
+    const std::vector<EventRecord> records = event_records(p, observer);
+    const std::string csv = csv_table(records, p.by_night);
+    const std::string json = json_table(p, records);
+    for (const char* name : kCommaLocales) {
         ScopedLocale locale(name);
-        if (locale.ok()) {
-            EXPECT_EQ(json_number(38.34416), "38.34416");
-            return;
+        if (!locale.ok()) {
+            continue;
         }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_EQ(std::string(probe), "1,5") << name << " does not use a decimal comma";
+        EXPECT_EQ(csv_table(event_records(p, observer), p.by_night), csv);
+        EXPECT_EQ(json_table(p, event_records(p, observer)), json);
+        EXPECT_NE(json.find("\"utc_offset_hours\": 5.5"), std::string::npos);
+        return;
     }
+    GTEST_SKIP() << "no locale with a decimal comma is installed (package locales-all)";
 }
 
 TEST(CsvTable, GivesTheTextTablesTimesWithTheirDates)
