@@ -978,6 +978,9 @@ void VelnorDlgTest::settingsFileFailures_data()
 
     QTest::newRow("folder missing") << "missing" << QStringList{kNoFile, kNoFile};
     QTest::newRow("disk full at close") << "full" << QStringList{kNoFile, kWriteFailed};
+    // The open succeeds and the read fails: the file layer's own text, with
+    // the path, in place of the fixed warnings.
+    QTest::newRow("a folder at the path") << "folder" << QStringList{"<path>: Is a directory", kNoFile};
 }
 
 void VelnorDlgTest::settingsFileFailures()
@@ -987,6 +990,10 @@ void VelnorDlgTest::settingsFileFailures()
 
     const QString path = where == QLatin1String("missing") ? scratch_path(QStringLiteral("missing/Velnor.cfg"))
                                                             : settings_path();
+    if (where == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    }
+    warnings.replaceInStrings(QStringLiteral("<path>"), path);
     auto dialog = std::make_unique<CVelnorDlg>(path.toStdString(), services);
     show_active(*dialog);
     {
@@ -996,7 +1003,7 @@ void VelnorDlgTest::settingsFileFailures()
     }
     QVERIFY(!dialog->isVisible());
     QCOMPARE(services.warning_texts(), warnings);
-    QVERIFY(!QFile::exists(path) || QFileInfo(path).size() != 48);
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 void VelnorDlgTest::systemCommand_data()
