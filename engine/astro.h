@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -96,9 +97,18 @@ public:
     const std::string& get_error_text() const { return error_text; }
     std::int32_t get_error_flag() const { return error_flag; }
 
+#ifdef VELNOR_COUNT_POSITIONS
+    // Calls of sun_position and moon_position; exists in the benchmark build only.
+    static inline long long position_evaluations = 0;
+#endif
+
 private:
+    static constexpr int kSamplesPerDay = 25;  // whole hours 0 to 24
+
     int fail(const char* message);
-    int scan(int body, double threshold, double& rise_out, double& set_out) const;
+    void forget_samples() { sun_samples_known = 0; }
+    double sun_sample(int hour, double cos_lat, double sin_lat);
+    int scan(int body, double threshold, double& rise_out, double& set_out);
 
     // Unset until the first accepted set_date; NaN makes a question asked
     // before it find no event rather than read garbage.
@@ -110,4 +120,12 @@ private:
     double latitude = 0;
     std::string error_text;
     std::int32_t error_flag = 0;
+
+    // The Sun's altitude samples of the date set: the sunrise question and
+    // the three twilights sample the same Sun at the same whole hours, so
+    // each hour is computed once per date and read by all four scans. Only
+    // set_location and set_date change what a sample depends on, and both
+    // forget the samples. Hours 0 to sun_samples_known - 1 are held.
+    std::array<double, kSamplesPerDay> sun_samples{};
+    int sun_samples_known = 0;
 };
