@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "tables/almanac_run.h"
+
+// The command line of velnor-table: what it asks for, or why it cannot.
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFileError = 1;
+inline constexpr int kExitBadInput = 2;
+
+// One table to make.
+struct TableCommand {
+    RunParameters params{};
+    std::string output;  // the file; empty for standard output
+};
+
+// What the command line asks: a table (`command` set), or an early end
+// with `exit_code` and the texts for standard output (--help, --version)
+// and standard error (one line for bad input).
+struct ParsedCommandLine {
+    std::optional<TableCommand> command;
+    int exit_code = kExitSuccess;
+    std::string out_text;
+    std::string error_text;
+};
+
+// Parses argv[1..argc). Never touches a file and never exits. Bad input of
+// any kind (missing, repeated or unknown option, trailing junk, NaN or
+// infinity, a magnitude out of range, --month with --whole-year) gives
+// exit_code kExitBadInput and one line naming the option, the value and
+// what is allowed. Numbers are read without the C locale.
+ParsedCommandLine parse_table_command_line(int argc, const char* const* argv);
+
+// Makes the table of `command` into its file, or into the descriptor
+// `stdout_fd` when it names none. Returns kExitSuccess, or kExitFileError
+// with `error_text` set to one line: "Couldn't open outfile" or "File write
+// error", the path, and the system's reason.
+int run_table_command(const TableCommand& command, int stdout_fd, std::string& error_text);

@@ -1,0 +1,149 @@
+#include "tables/almanac_run.h"
+
+#include <optional>
+
+#include "tables/output_file.h"
+#include "tables/table_text.h"
+
+namespace {
+
+constexpr double kCivilTwilight = -6.0;
+constexpr double kNauticalTwilight = -12.0;
+constexpr double kAstronomicalTwilight = -18.0;
+constexpr double kHalfDay = 0.5;        // the night's shift and the Moon's upper bound
+constexpr double kMoonLowerBound = 0.0;
+constexpr double kNoNightEvent = -1.0;  // a Moon event that is not in the night
+constexpr double kStepDays = 1.0;
+constexpr int kWholeYearEndMonth = 13;
+
+// A Moon event of the night: today's if it falls at or after noon of D,
+// else tomorrow's if it falls before noon of D + 1.
+double night_moon_event(double today, double tomorrow)
+{
+    if (today >= kHalfDay) {
+        return today - kHalfDay;
+    }
+    if (tomorrow >= kMoonLowerBound && tomorrow < kHalfDay) {
+        return tomorrow + kHalfDay;
+    }
+    return kNoNightEvent;
+}
+
+}  // namespace
+
+const char* run_message(RunOutcome outcome)
+{
+    switch (outcome) {
+    case RunOutcome::done:
+        return "Done";
+    case RunOutcome::open_failed:
+        return "Couldn't open outfile";
+    case RunOutcome::write_failed:
+        return "File write error";
+    }
+    return "";
+}
+
+DayEvents ask_date(astro& observer, const OleDate& date)
+{
+    DayEvents e{};
+    observer.set_date(date);
+    observer.moon_rise_set(e.moonrise, e.moonset);
+    observer.sun_rise_set(e.sunrise, e.sunset);
+    // twilight answers the evening crossing first.
+    observer.twilight(kCivilTwilight, e.civil_dusk, e.civil_dawn);
+    observer.twilight(kNauticalTwilight, e.nautical_dusk, e.nautical_dawn);
+    observer.twilight(kAstronomicalTwilight, e.astronomical_dusk, e.astronomical_dawn);
+    return e;
+}
+
+DayEvents night_events(const DayEvents& today, const DayEvents& tomorrow)
+{
+    // The Sun and twilight fields are shifted without a test: a missing
+    // event stays negative, an evening event before noon of D turns
+    // negative, a morning event after noon of D + 1 reaches 1.0 or more.
+    DayEvents night{};
+    night.moonrise = night_moon_event(today.moonrise, tomorrow.moonrise);
+    night.moonset = night_moon_event(today.moonset, tomorrow.moonset);
+    night.sunset = today.sunset - kHalfDay;
+    night.civil_dusk = today.civil_dusk - kHalfDay;
+    night.nautical_dusk = today.nautical_dusk - kHalfDay;
+    night.astronomical_dusk = today.astronomical_dusk - kHalfDay;
+    night.astronomical_dawn = tomorrow.astronomical_dawn + kHalfDay;
+    night.nautical_dawn = tomorrow.nautical_dawn + kHalfDay;
+    night.civil_dawn = tomorrow.civil_dawn + kHalfDay;
+    night.sunrise = tomorrow.sunrise + kHalfDay;
+    return night;
+}
+
+RunResult write_almanac(const RunParameters& params, int fd, astro& observer,
+                        const std::function<void()>& refresh_controls)
+{
+    OleDate current;
+    current.set_date_time(params.year, params.whole_year ? 1 : params.month, 1, 0, 0, 0);
+    // An invalid start reads as month -1, so the end month is 0 and the
+    // walk below writes no row.
+    const int end_month = params.whole_year ? kWholeYearEndMonth : current.get_month() + 1;
+
+    // The site is always within the observer's bounds when it comes from
+    // the window or the tool, so the result is not looked at.
+    observer.set_location(params.latitude, params.longitude, params.time_zone);
+
+    try {
+        write_text(fd, kTitleLine);
+        write_text(fd, site_line(params.latitude, params.longitude, params.time_zone));
+        write_text(fd, kTwilightParagraph);
+        if (refresh_controls) {
+            refresh_controls();
+        }
+        if (params.by_night) {
+            write_text(fd, kNightParagraph);
+            write_text(fd, kNightHeadingLine);
+        } else {
+            write_text(fd, kDayHeadingLine);
+        }
+        // Every date is asked afresh, so by night each inner date of the
+        // period is asked twice: once as D, once as the D + 1 before it.
+        while (current.get_year() == params.year && current.get_month() < end_month) {
+            const DayEvents today = ask_date(observer, current);
+            DayEvents values = today;
+            if (params.by_night) {
+                OleDate next = current;
+                next.add_days(kStepDays);
+                values = night_events(today, ask_date(observer, next));
+            }
+            write_text(fd, format_row(current, params.by_night, values));
+            current.add_days(kStepDays);
+        }
+    } catch (const std::system_error& error) {
+        return {RunOutcome::write_failed, error.code()};
+    }
+    return {};
+}
+
+RunResult run_almanac_file(const RunParameters& params, const std::string& path, astro& observer,
+                           const std::function<void()>& refresh_controls)
+{
+    std::optional<OutputFile> file;
+    try {
+        file.emplace(path);
+    } catch (const std::system_error& error) {
+        return {RunOutcome::open_failed, error.code()};
+    }
+    const RunResult written = write_almanac(params, file->descriptor(), observer, refresh_controls);
+    if (written.outcome != RunOutcome::done) {
+        return written;  // the file is closed as `file` goes
+    }
+    try {
+        file->close();
+    } catch (const std::system_error& error) {
+        return {RunOutcome::write_failed, error.code()};
+    }
+    return {};
+}
+
+RunOutcome run_almanac(const RunParameters& params, const std::string& path, astro& observer,
+                       const std::function<void()>& refresh_controls)
+{
+    return run_almanac_file(params, path, observer, refresh_controls).outcome;
+}

@@ -1,0 +1,101 @@
+#include "tables/output_file.h"
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+
+[[noreturn]] void throw_errno(int error_number, const char* what)
+{
+    throw std::system_error(error_number, std::generic_category(), what);
+}
+
+void write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw_errno(errno, "write");
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+void write_text(int fd, std::string_view text)
+{
+    // Linux has no text mode: the carriage returns are put in here.
+    std::string converted;
+    converted.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\n') {
+            converted += '\r';
+        }
+        converted += c;
+    }
+    write_all(fd, converted.data(), converted.size());
+}
+
+OutputFile::OutputFile(const std::string& path)
+{
+    // Not O_TRUNC: the file is emptied only once the lock is ours, so a run
+    // that finds it locked by another leaves that run's file as it was.
+    // O_NONBLOCK only for the open itself: a named pipe without a reader
+    // then fails (ENXIO) instead of holding the run forever.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
+    if (fd_ < 0) {
+        throw_errno(errno, "open");
+    }
+    const auto fail = [this](const char* what) {
+        const int error_number = errno;
+        ::close(fd_);
+        fd_ = -1;
+        throw_errno(error_number, what);
+    };
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        fail("fcntl");
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        fail("lock");
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        fail("stat");
+    }
+    // Devices and pipes (/dev/full, /dev/stdout) cannot be truncated and
+    // need not be.
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd_, 0) != 0) {
+        fail("truncate");
+    }
+}
+
+OutputFile::~OutputFile()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void OutputFile::close()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    // No retry on EINTR: on Linux the descriptor is gone whatever close says.
+    if (::close(fd) != 0) {
+        throw_errno(errno, "close");
+    }
+}
