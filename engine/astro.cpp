@@ -226,23 +226,3 @@ void astro::quadratic_crossings(double y_minus, double y_zero, double y_plus,
         root1 = root2;
     }
 }
-
-double astro::cos_degrees(double x)
-{
-    return std::cos(x * kRadiansPerDegree);
-}
-
-double astro::sin_degrees(double x)
-{
-    return std::sin(x * kRadiansPerDegree);
-}
-
-double astro::fractional_part(double x)
-{
-    return x - std::floor(x);
-}
-
-double astro::truncate_toward_zero(double x)
-{
-    return x < 0 ? std::ceil(x) : std::floor(x);
-}

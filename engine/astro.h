@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -80,12 +81,12 @@ public:
     // of the Sun and of the Moon, T in Julian centuries from J2000.0.
     static void sun_position(double T, double& ra, double& dec);
     static void moon_position(double T, double& ra, double& dec);
-    static double cos_degrees(double x);
-    static double sin_degrees(double x);
+    static double cos_degrees(double x) { return std::cos(x * kRadiansPerDegree); }
+    static double sin_degrees(double x) { return std::sin(x * kRadiansPerDegree); }
     // x - floor(x): 0 to below 1, except exactly 1.0 for a tiny negative x.
-    static double fractional_part(double x);
+    static double fractional_part(double x) { return x - std::floor(x); }
     // ceil(x) for x < 0, floor(x) otherwise.
-    static double truncate_toward_zero(double x);
+    static double truncate_toward_zero(double x) { return x < 0 ? std::ceil(x) : std::floor(x); }
 
     // Read access to the state, for callers and tests.
     double get_midnight_mjd() const { return midnight_mjd; }

@@ -90,31 +90,45 @@ RunResult write_almanac(const RunParameters& params, int fd, astro& observer,
     observer.set_location(params.latitude, params.longitude, params.time_zone);
 
     try {
-        write_text(fd, kTitleLine);
-        write_text(fd, site_line(params.latitude, params.longitude, params.time_zone));
-        write_text(fd, kTwilightParagraph);
+        TextWriter out(fd);
+        out.write(kTitleLine);
+        out.write(site_line(params.latitude, params.longitude, params.time_zone));
+        out.write(kTwilightParagraph);
         if (refresh_controls) {
+            // The heading lines reach the file before the window refreshes.
+            out.flush();
             refresh_controls();
         }
         if (params.by_night) {
-            write_text(fd, kNightParagraph);
-            write_text(fd, kNightHeadingLine);
+            out.write(kNightParagraph);
+            out.write(kNightHeadingLine);
         } else {
-            write_text(fd, kDayHeadingLine);
+            out.write(kDayHeadingLine);
         }
-        // Every date is asked afresh, so by night each inner date of the
-        // period is asked twice: once as D, once as the D + 1 before it.
+        // By night each inner date of the period is both the morning of one
+        // night and the evening of the next. The observer's answers are a
+        // pure function of the site, fixed for the whole run, and the date;
+        // and the next night's date is made by the very same add_days(1.0)
+        // on the very same value as this night's morning date. So the
+        // morning's answers are kept and serve as the next evening's,
+        // bit for bit what asking again would give, at half the work.
+        std::optional<DayEvents> carried;
+        std::string row;
         while (current.get_year() == params.year && current.get_month() < end_month) {
-            const DayEvents today = ask_date(observer, current);
+            const DayEvents today = carried ? *carried : ask_date(observer, current);
             DayEvents values = today;
             if (params.by_night) {
                 OleDate next = current;
                 next.add_days(kStepDays);
-                values = night_events(today, ask_date(observer, next));
+                carried = ask_date(observer, next);
+                values = night_events(today, *carried);
             }
-            write_text(fd, format_row(current, params.by_night, values));
+            row.clear();
+            append_row(row, current, params.by_night, values);
+            out.write(row);
             current.add_days(kStepDays);
         }
+        out.flush();
     } catch (const std::system_error& error) {
         return {RunOutcome::write_failed, error.code()};
     }

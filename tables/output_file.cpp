@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,18 +36,37 @@ void write_all(int fd, const char* data, std::size_t size)
 
 }  // namespace
 
-void write_text(int fd, std::string_view text)
+void TextWriter::write(std::string_view text)
 {
     // Linux has no text mode: the carriage returns are put in here.
-    std::string converted;
-    converted.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == '\n') {
-            converted += '\r';
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos) {
+            pending_.append(text.substr(start));
+            break;
         }
-        converted += c;
+        pending_.append(text.substr(start, newline - start));
+        pending_ += "\r\n";
+        start = newline + 1;
     }
-    write_all(fd, converted.data(), converted.size());
+    if (pending_.size() >= kBlockBytes) {
+        flush();
+    }
+}
+
+void TextWriter::flush()
+{
+    // Emptied first: after a failure nothing of this block is tried again.
+    const std::string block = std::move(pending_);
+    pending_.clear();
+    write_all(fd_, block.data(), block.size());
+}
+
+void write_text(int fd, std::string_view text)
+{
+    TextWriter writer(fd);
+    writer.write(text);
+    writer.flush();
 }
 
 OutputFile::OutputFile(const std::string& path)

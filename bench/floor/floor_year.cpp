@@ -76,6 +76,9 @@ double lst(double mjd, double lon)
 template <void (*Body)(double, double&, double&)>
 double sin_alt(double midnight, int hour, double lon, double cl, double sl)
 {
+#ifdef VELNOR_COUNT_POSITIONS
+    ++position_evaluations;
+#endif
     const double t = midnight + hour / 24.0;
     double ra, dec;
     Body((t - 51544.5) / 36525, ra, dec);

@@ -28,4 +28,9 @@ Events date_events(const Site& site, double mjd_midnight_local);
 // Returns the number of dates written.
 int write_year_by_day(const Site& site, int year, std::FILE* out);
 
+#ifdef VELNOR_COUNT_POSITIONS
+// Sun and Moon positions computed; in the counting benchmark build only.
+inline long long position_evaluations = 0;
+#endif
+
 }  // namespace floor_method
