@@ -8,6 +8,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tables/chart_svg.h"
+#include "tables/csv_table.h"
+#include "tables/event_records.h"
+#include "tables/json_table.h"
+#include "tables/plain_output.h"
+#include "tables/year_chart.h"
+
 namespace {
 
 constexpr std::string_view kProgram = "velnor-table";
@@ -26,6 +33,7 @@ constexpr const char* kZoneAllowed = "signed hours ahead of Universal Time, -12 
 constexpr const char* kYearAllowed = "a whole year from 1000 to 3000";
 constexpr const char* kMonthAllowed = "1 to 12 or Jan to Dec";
 constexpr const char* kLayoutAllowed = "day or night";
+constexpr const char* kFormatAllowed = "text, csv or json";
 
 constexpr const char* kFooter =
     "The site is given as on a map: latitude N or S, longitude W or E, and the\n"
@@ -34,7 +42,9 @@ constexpr const char* kFooter =
     "Examples:\n"
     "  velnor-table --latitude 38.34416N --longitude 122.70638W --zone -8 --year 2001 --month 5\n"
     "  velnor-table --latitude 33.86S --longitude 151.21E --zone +10 --year 2024 --whole-year \\\n"
-    "               --layout night -o sydney.txt\n";
+    "               --layout night -o sydney.txt\n"
+    "  velnor-table --latitude 38.34416N --longitude 122.70638W --zone -8 --year 2001 --whole-year \\\n"
+    "               --format csv -o 2001.csv --chart 2001.svg\n";
 
 char lower_ascii(char c)
 {
@@ -196,6 +206,14 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     CLI::Option* output =
         text_option("-o,--output", "the file to write (created or replaced), e.g. may.txt; - or none: standard output")
             ->type_name("FILE");
+    CLI::Option* format = text_option("--format",
+                                      "text: the tab-separated table (default); csv or json: the same times with "
+                                      "ISO dates, LF line ends, e.g. --format csv")
+                              ->type_name("text|csv|json");
+    CLI::Option* chart = text_option("--chart",
+                                     "also draw the period as an SVG chart into this file (created or replaced); "
+                                     "the table still goes to -o or standard output, e.g. --chart 2001.svg")
+                             ->type_name("FILE.svg");
 
     try {
         app.parse(argc, argv);
@@ -212,7 +230,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     }
 
     // Each option at most once; the four site and year options exactly once.
-    for (CLI::Option* option : {latitude, longitude, zone, year, month, layout, output}) {
+    for (CLI::Option* option : {latitude, longitude, zone, year, month, layout, output, format, chart}) {
         if (option->results().size() > 1) {
             return bad_input(option->get_name() + " is given " + std::to_string(option->results().size()) +
                              " times: give it once");
@@ -299,21 +317,67 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
             command.output = path;
         }
     }
+    if (!format->results().empty()) {
+        const std::string& format_text = format->results().front();
+        if (equals_ignoring_case(format_text, "csv")) {
+            command.format = TableFormat::csv;
+        } else if (equals_ignoring_case(format_text, "json")) {
+            command.format = TableFormat::json;
+        } else if (!equals_ignoring_case(format_text, "text")) {
+            return bad_input(bad_value("--format", format_text, kFormatAllowed));
+        }
+    }
+    if (!chart->results().empty()) {
+        const std::string& path = chart->results().front();
+        if (path.empty()) {
+            return bad_input("--chart \"\" is not allowed: give a file name, e.g. --chart 2001.svg");
+        }
+        if (path == kStandardOutput && command.output.empty()) {
+            return bad_input("--chart \"-\" is not allowed while the table goes to standard output: give a "
+                             "file name, or the table's file with -o");
+        }
+        if (path == command.output) {
+            return bad_input("--chart \"" + path + "\" is not allowed: it is the table's file (-o); give another");
+        }
+        command.chart = path == kStandardOutput ? std::string() : path;
+    }
     ParsedCommandLine parsed;
     parsed.command = command;
     return parsed;
 }
 
+namespace {
+
+// The table in the command's format, to its file or to `stdout_fd`.
+RunResult write_table(const TableCommand& command, int stdout_fd, astro& observer)
+{
+    if (command.format == TableFormat::text) {
+        return command.output.empty() ? write_almanac(command.params, stdout_fd, observer, {})
+                                      : run_almanac_file(command.params, command.output, observer, {});
+    }
+    const std::vector<EventRecord> records = event_records(command.params, observer);
+    const std::string text = command.format == TableFormat::csv ? csv_table(records, command.params.by_night)
+                                                                : json_table(command.params, records);
+    return command.output.empty() ? write_unchanged_to(stdout_fd, text)
+                                  : write_file_unchanged(command.output, text);
+}
+
+}  // namespace
+
 int run_table_command(const TableCommand& command, int stdout_fd, std::string& error_text)
 {
     astro observer;
-    const RunResult result = command.output.empty()
-                                 ? write_almanac(command.params, stdout_fd, observer, {})
-                                 : run_almanac_file(command.params, command.output, observer, {});
+    RunResult result = write_table(command, stdout_fd, observer);
+    std::string where = command.output.empty() ? "standard output" : command.output;
+    if (result.outcome == RunOutcome::done && command.chart) {
+        const std::string svg = chart_svg(year_chart(command.params, observer));
+        result = command.chart->empty() ? write_unchanged_to(stdout_fd, svg)
+                                        : write_file_unchanged(*command.chart, svg);
+        where = command.chart->empty() ? "standard output" : *command.chart;
+    }
     if (result.outcome == RunOutcome::done) {
         return kExitSuccess;
     }
-    const std::string where = command.output.empty() ? "standard output" : command.output;
     // A lock held by another run reads as "Resource temporarily
     // unavailable", which would not tell the user what happened.
     const std::string reason = result.error == std::errc::resource_unavailable_try_again
