@@ -19,8 +19,12 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
     throw std::system_error(error_number, std::generic_category(), what);
 }
 
-void write_all(int fd, const char* data, std::size_t size)
+}  // namespace
+
+void write_unchanged(int fd, std::string_view bytes)
 {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -33,8 +37,6 @@ void write_all(int fd, const char* data, std::size_t size)
         size -= static_cast<std::size_t>(written);
     }
 }
-
-}  // namespace
 
 void TextWriter::write(std::string_view text)
 {
@@ -59,7 +61,7 @@ void TextWriter::flush()
     // Emptied first: after a failure nothing of this block is tried again.
     const std::string block = std::move(pending_);
     pending_.clear();
-    write_all(fd_, block.data(), block.size());
+    write_unchanged(fd_, block);
 }
 
 void write_text(int fd, std::string_view text)

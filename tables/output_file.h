@@ -9,6 +9,11 @@
 // Failures are file errors and arrive as std::system_error carrying the
 // system's errno (its what() says which call failed and why).
 
+// Writes all of `bytes` to the open descriptor `fd`, unchanged. Throws
+// std::system_error carrying errno when a write fails; what reached the file
+// before stays there.
+void write_unchanged(int fd, std::string_view bytes);
+
 // Writes all of `text` to the open descriptor `fd`, each "\n" as "\r\n".
 // Throws std::system_error when a write fails (disk full, closed pipe...);
 // what reached the file before stays there.
