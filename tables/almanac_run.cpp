@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "tables/output_file.h"
+#include "tables/period_dates.h"
+#include "tables/plain_output.h"
 #include "tables/table_text.h"
 
 namespace {
@@ -14,7 +16,6 @@ constexpr double kHalfDay = 0.5;        // the night's shift and the Moon's uppe
 constexpr double kMoonLowerBound = 0.0;
 constexpr double kNoNightEvent = -1.0;  // a Moon event that is not in the night
 constexpr double kStepDays = 1.0;
-constexpr int kWholeYearEndMonth = 13;
 
 // A Moon event of the night: today's if it falls at or after noon of D,
 // else tomorrow's if it falls before noon of D + 1.
@@ -79,42 +80,52 @@ DayEvents night_events(const DayEvents& today, const DayEvents& tomorrow)
 RunResult write_almanac(const RunParameters& params, int fd, astro& observer,
                         const std::function<void()>& refresh_controls)
 {
-    OleDate current;
-    current.set_date_time(params.year, params.whole_year ? 1 : params.month, 1, 0, 0, 0);
-    // An invalid start reads as month -1, so the end month is 0 and the
-    // walk below writes no row.
-    const int end_month = params.whole_year ? kWholeYearEndMonth : current.get_month() + 1;
+    // An invalid start date gives no dates, so no row.
+    const std::vector<OleDate> dates = period_dates(params);
 
     // The site is always within the observer's bounds when it comes from
     // the window or the tool, so the result is not looked at.
     observer.set_location(params.latitude, params.longitude, params.time_zone);
 
     try {
-        write_text(fd, kTitleLine);
-        write_text(fd, site_line(params.latitude, params.longitude, params.time_zone));
-        write_text(fd, kTwilightParagraph);
+        TextWriter out(fd);
+        out.write(kTitleLine);
+        out.write(site_line(params.latitude, params.longitude, params.time_zone));
+        out.write(kTwilightParagraph);
         if (refresh_controls) {
+            // The heading lines reach the file before the window refreshes.
+            out.flush();
             refresh_controls();
         }
         if (params.by_night) {
-            write_text(fd, kNightParagraph);
-            write_text(fd, kNightHeadingLine);
+            out.write(kNightParagraph);
+            out.write(kNightHeadingLine);
         } else {
-            write_text(fd, kDayHeadingLine);
+            out.write(kDayHeadingLine);
         }
-        // Every date is asked afresh, so by night each inner date of the
-        // period is asked twice: once as D, once as the D + 1 before it.
-        while (current.get_year() == params.year && current.get_month() < end_month) {
-            const DayEvents today = ask_date(observer, current);
+        // By night each inner date of the period is both the morning of one
+        // night and the evening of the next. The observer's answers are a
+        // pure function of the site, fixed for the whole run, and the date;
+        // and the next night's date is made by the very same add_days(1.0)
+        // on the very same value as this night's morning date. So the
+        // morning's answers are kept and serve as the next evening's,
+        // bit for bit what asking again would give, at half the work.
+        std::optional<DayEvents> carried;
+        std::string row;
+        for (const OleDate& current : dates) {
+            const DayEvents today = carried ? *carried : ask_date(observer, current);
             DayEvents values = today;
             if (params.by_night) {
                 OleDate next = current;
                 next.add_days(kStepDays);
-                values = night_events(today, ask_date(observer, next));
+                carried = ask_date(observer, next);
+                values = night_events(today, *carried);
             }
-            write_text(fd, format_row(current, params.by_night, values));
-            current.add_days(kStepDays);
+            row.clear();
+            append_row(row, current, params.by_night, values);
+            out.write(row);
         }
+        out.flush();
     } catch (const std::system_error& error) {
         return {RunOutcome::write_failed, error.code()};
     }
@@ -124,22 +135,7 @@ RunResult write_almanac(const RunParameters& params, int fd, astro& observer,
 RunResult run_almanac_file(const RunParameters& params, const std::string& path, astro& observer,
                            const std::function<void()>& refresh_controls)
 {
-    std::optional<OutputFile> file;
-    try {
-        file.emplace(path);
-    } catch (const std::system_error& error) {
-        return {RunOutcome::open_failed, error.code()};
-    }
-    const RunResult written = write_almanac(params, file->descriptor(), observer, refresh_controls);
-    if (written.outcome != RunOutcome::done) {
-        return written;  // the file is closed as `file` goes
-    }
-    try {
-        file->close();
-    } catch (const std::system_error& error) {
-        return {RunOutcome::write_failed, error.code()};
-    }
-    return {};
+    return write_whole_file(path, [&](int fd) { return write_almanac(params, fd, observer, refresh_controls); });
 }
 
 RunOutcome run_almanac(const RunParameters& params, const std::string& path, astro& observer,

@@ -309,16 +309,20 @@ std::string legend_svg(const Geometry& g)
         out += "   <rect class=\"swatch " + std::string(kBandClasses[b]) + "\" x=\"" + num(x) + "\" y=\"" +
                num(y - kLegendSwatch / 2) + "\" width=\"" + num(kLegendSwatch) + "\" height=\"" +
                num(kLegendSwatch) + "\"/>\n";
-        out += " " + text_element(x + kLegendSwatch + 5, y, "dy=\"0.35em\"", kBandLabels[b]);
+        out += ' ';
+        out += text_element(x + kLegendSwatch + 5, y, "dy=\"0.35em\"", kBandLabels[b]);
         x += kLegendSwatch + 5 + static_cast<double>(kBandLabels[b].size()) * kLegendCharWidth + kLegendGap;
     }
     for (const std::string_view kind : {std::string_view("moonrise"), std::string_view("moonset")}) {
         const std::string_view label = kind == "moonrise" ? "Moonrise" : "Moonset";
-        out += "   " + moon_mark(kind, x + kLegendSwatch / 2, y, kLegendSwatch / 2 - 1) + "\n";
-        out += " " + text_element(x + kLegendSwatch + 5, y, "dy=\"0.35em\"", label);
+        out += "   ";
+        out += moon_mark(kind, x + kLegendSwatch / 2, y, kLegendSwatch / 2 - 1);
+        out += "\n ";
+        out += text_element(x + kLegendSwatch + 5, y, "dy=\"0.35em\"", label);
         x += kLegendSwatch + 5 + static_cast<double>(label.size()) * kLegendCharWidth + kLegendGap;
     }
-    out += " " + text_element(g.plot_left, y + 22, "",
+    out += ' ';
+    out += text_element(g.plot_left, y + 22, "",
                               "Twilight: the Sun's centre 0\u20136\u00b0 (civil), 6\u201312\u00b0 (nautical) and "
                               "12\u201318\u00b0 (astronomical) below the horizon; day from sunrise to sunset.");
     out += "  </g>\n";
@@ -331,10 +335,11 @@ std::string utc_offset_text(double zone_hours)
 {
     const long minutes = std::lround(std::fabs(zone_hours) * 60);
     std::string text = "UTC";
-    text += (zone_hours < 0 && minutes != 0) ? std::string(kMinusSign) : "+";
+    text += (zone_hours < 0 && minutes != 0) ? kMinusSign : std::string_view("+");
     text += std::to_string(minutes / 60);
     if (minutes % 60 != 0) {
-        text += ":" + two_digits(static_cast<int>(minutes % 60));
+        text += ':';
+        text += two_digits(static_cast<int>(minutes % 60));
     }
     return text;
 }

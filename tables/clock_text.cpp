@@ -29,7 +29,7 @@ void append_number(std::string& out, std::int64_t number, int min_digits)
 
 }  // namespace
 
-std::string format_day_span(double days, std::string_view pattern)
+std::int64_t span_seconds(double days)
 {
     // The fields are cut from one rounded value with these exact mixed
     // 32/64-bit truncations so that every k/86400 gives k seconds exactly.
@@ -45,8 +45,12 @@ std::string format_day_span(double days, std::string_view pattern)
     const std::int32_t seconds =
         static_cast<std::int32_t>(static_cast<double>(seconds86400) - 60.0 * static_cast<double>(minutes1440)) %
         60;
-    const std::int64_t t = ((static_cast<std::int64_t>(whole_days) * 1440 + hours * 60 + minutes) * 60) + seconds;
+    return ((static_cast<std::int64_t>(whole_days) * 1440 + hours * 60 + minutes) * 60) + seconds;
+}
 
+std::string format_day_span(double days, std::string_view pattern)
+{
+    const std::int64_t t = span_seconds(days);
     std::string out;
     out.reserve(kInitialCapacity);
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,8 @@
 // Throws std::invalid_argument when a % (or %#) is followed by any other
 // character or ends the pattern.
 std::string format_day_span(double days, std::string_view pattern);
+
+// The span rounded to whole seconds, as format_day_span counts it: the
+// days, hours, minutes and seconds are cut from days + half a second with
+// mixed 32/64-bit truncations, so that every k/86400 gives k seconds.
+std::int64_t span_seconds(double days);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,8 +19,12 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
     throw std::system_error(error_number, std::generic_category(), what);
 }
 
-void write_all(int fd, const char* data, std::size_t size)
+}  // namespace
+
+void write_unchanged(int fd, std::string_view bytes)
 {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
@@ -33,20 +38,37 @@ void write_all(int fd, const char* data, std::size_t size)
     }
 }
 
-}  // namespace
+void TextWriter::write(std::string_view text)
+{
+    // Linux has no text mode: the carriage returns are put in here.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos) {
+            pending_.append(text.substr(start));
+            break;
+        }
+        pending_.append(text.substr(start, newline - start));
+        pending_ += "\r\n";
+        start = newline + 1;
+    }
+    if (pending_.size() >= kBlockBytes) {
+        flush();
+    }
+}
+
+void TextWriter::flush()
+{
+    // Emptied first: after a failure nothing of this block is tried again.
+    const std::string block = std::move(pending_);
+    pending_.clear();
+    write_unchanged(fd_, block);
+}
 
 void write_text(int fd, std::string_view text)
 {
-    // Linux has no text mode: the carriage returns are put in here.
-    std::string converted;
-    converted.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == '\n') {
-            converted += '\r';
-        }
-        converted += c;
-    }
-    write_all(fd, converted.data(), converted.size());
+    TextWriter writer(fd);
+    writer.write(text);
+    writer.flush();
 }
 
 OutputFile::OutputFile(const std::string& path)

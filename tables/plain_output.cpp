@@ -1,29 +1,9 @@
 #include "tables/plain_output.h"
 
-#include <cerrno>
 #include <optional>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "tables/output_file.h"
-
-void write_unchanged(int fd, std::string_view bytes)
-{
-    const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw std::system_error(errno, std::generic_category(), "write");
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
 
 RunResult write_unchanged_to(int fd, std::string_view bytes)
 {

@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "tables/almanac_run.h"
+#include "tables/output_file.h"
 
 // Output of text that is written byte for byte (CSV, JSON, SVG): LF line
 // ends stay LF, unlike the table file's text mode.
-
-// Writes all of `bytes` to the open descriptor `fd`, unchanged. Throws
-// std::system_error carrying errno when a write fails; what reached the file
-// before stays there.
-void write_unchanged(int fd, std::string_view bytes);
 
 // `bytes` to the open descriptor `fd`: done, or write_failed with the
 // system's reason. The descriptor is left open.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 #include "tables/clock_text.h"
 
@@ -14,7 +15,7 @@ constexpr std::size_t kZoneMinWidth = 2;
 constexpr std::size_t kFixedBufferSize = 330;
 
 constexpr std::string_view kMissingCell = "--:--:--  \t";
-constexpr std::string_view kCellEnd = "  \t";
+constexpr std::size_t kCellWidth = 11;  // "HH:MM:SS  \t"
 constexpr std::string_view kDateCellEnd = "   \t";
 constexpr std::size_t kRowCapacity = 125;
 
@@ -46,23 +47,36 @@ std::string site_line(double latitude, double longitude, double zone_hours)
     return line;
 }
 
-std::string format_time_cell(double value)
+void append_time_cell(std::string& out, double value)
 {
     // Strictly below zero: 0 itself is midnight (by night, noon).
     if (value < 0) {
-        return std::string(kMissingCell);
+        out += kMissingCell;
+        return;
     }
-    std::string cell = format_day_span(value, "%H:%M:%S");
-    cell += kCellEnd;
+    // format_day_span(value, "%H:%M:%S") written straight into the row:
+    // each field is below 100, so always two digits.
+    const std::int64_t t = span_seconds(value);
+    const std::int64_t fields[3] = {t / 3600 - 24 * (t / 86400), t / 60 - 60 * (t / 3600), t - 60 * (t / 60)};
+    char cell[kCellWidth] = {'0', '0', ':', '0', '0', ':', '0', '0', ' ', ' ', '\t'};
+    for (int i = 0; i < 3; ++i) {
+        cell[3 * i] = static_cast<char>('0' + fields[i] / 10);
+        cell[3 * i + 1] = static_cast<char>('0' + fields[i] % 10);
+    }
+    out.append(cell, kCellWidth);
+}
+
+std::string format_time_cell(double value)
+{
+    std::string cell;
+    append_time_cell(cell, value);
     return cell;
 }
 
-std::string format_row(const OleDate& date, bool by_night, const DayEvents& v)
+void append_row(std::string& out, const OleDate& date, bool by_night, const DayEvents& v)
 {
-    std::string row;
-    row.reserve(kRowCapacity);
-    row += date.format_date("%Y/%m/%d");
-    row += kDateCellEnd;
+    out += date.format_date("%Y/%m/%d");
+    out += kDateCellEnd;
     const double by_day_order[10] = {v.moonrise,  v.moonset,    v.astronomical_dawn, v.nautical_dawn,
                                      v.civil_dawn, v.sunrise,    v.sunset,            v.civil_dusk,
                                      v.nautical_dusk, v.astronomical_dusk};
@@ -70,8 +84,15 @@ std::string format_row(const OleDate& date, bool by_night, const DayEvents& v)
                                        v.nautical_dusk,     v.astronomical_dusk, v.astronomical_dawn,
                                        v.nautical_dawn,     v.civil_dawn,        v.sunrise};
     for (const double value : by_night ? by_night_order : by_day_order) {
-        row += format_time_cell(value);
+        append_time_cell(out, value);
     }
-    row += '\n';
+    out += '\n';
+}
+
+std::string format_row(const OleDate& date, bool by_night, const DayEvents& values)
+{
+    std::string row;
+    row.reserve(kRowCapacity);
+    append_row(row, date, by_night, values);
     return row;
 }

@@ -48,3 +48,8 @@ std::string format_time_cell(double value);
 // evening the night begins). 124 characters before the "\n" for every
 // valid date of years 1000..9999.
 std::string format_row(const OleDate& date, bool by_night, const DayEvents& values);
+
+// format_time_cell and format_row appended to `out`, which a run reuses so
+// that its rows cost no allocation.
+void append_time_cell(std::string& out, double value);
+void append_row(std::string& out, const OleDate& date, bool by_night, const DayEvents& values);

@@ -2,90 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "tables/almanac_run.h"
+#include "tests/cli/tool_process.h"
 #include "tests/tables/scratch_dir.h"
 
 namespace {
-
-struct ProcessResult {
-    int exit_status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string read_all(int fd)
-{
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return text;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-// Runs the tool with `args` in a fixed environment (no locale, no home).
-// Standard output goes to `stdout_path` when given, else it is captured.
-ProcessResult run_tool(const std::vector<std::string>& args, const std::string& stdout_path = "")
-{
-    std::vector<std::string> argv_text{VELNOR_TABLE_BINARY};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::string env_path = "PATH=/usr/bin:/bin";
-    std::string env_lang = "LC_ALL=C";
-    char* envp[] = {env_path.data(), env_lang.data(), nullptr};
-
-    // Read the error pipe fully before the output pipe could fill: the
-    // largest table (a year, about 46 kB) is below the pipe's 64 kB, and
-    // standard error holds one line.
-    int out_pipe[2];
-    int err_pipe[2];
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int out_fd = out_pipe[1];
-        if (!stdout_path.empty()) {
-            out_fd = ::open(stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
-        }
-        ::dup2(out_fd, STDOUT_FILENO);
-        ::dup2(err_pipe[1], STDERR_FILENO);
-        ::execve(argv[0], argv.data(), envp);
-        ::_exit(127);
-    }
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    ProcessResult result;
-    result.err = read_all(err_pipe[0]);
-    result.out = read_all(out_pipe[0]);
-    ::close(out_pipe[0]);
-    ::close(err_pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 // The same table made in this process by the run the window uses.
 std::string table_by_the_run(const RunParameters& p, const ScratchDir& dir)
@@ -101,7 +26,7 @@ std::string table_by_the_run(const RunParameters& p, const ScratchDir& dir)
 TEST(VelnorTableProcess, WritesTheExampleTableToStandardOutput)
 {
     ScratchDir dir;
-    const ProcessResult r = run_tool({"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
+    const ToolResult r = run_table_tool({"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
                                       "--year", "2001", "--month", "5"});
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.err, "");
@@ -131,7 +56,7 @@ TEST(VelnorTableProcess, WritesTheSameFileAsTheWindowsRun)
         write_bytes(path, std::string(200000, 'z'));  // replaced, not appended to
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"-o", path});
-        const ProcessResult r = run_tool(args);
+        const ToolResult r = run_table_tool(args);
         EXPECT_EQ(r.exit_status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
@@ -157,7 +82,7 @@ TEST(VelnorTableProcess, BadInputTouchesNoFileAndExitsWithTwo)
             SCOPED_TRACE(base.back() + " -> " + target);
             std::vector<std::string> args = base;
             args.insert(args.end(), {"-o", target});
-            const ProcessResult r = run_tool(args);
+            const ToolResult r = run_table_tool(args);
             EXPECT_EQ(r.exit_status, 2);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err.rfind("velnor-table: ", 0), 0u) << r.err;
@@ -177,20 +102,20 @@ TEST(VelnorTableProcess, FileErrorsExitWithOneAndSayWhy)
         std::vector<std::string> args = site;
         const std::string path = dir.file("missing/t.txt");
         args.insert(args.end(), {"-o", path});
-        const ProcessResult r = run_tool(args);
+        const ToolResult r = run_table_tool(args);
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.err, "velnor-table: Couldn't open outfile: " + path + ": " + std::strerror(ENOENT) + "\n");
     }
     {
         std::vector<std::string> args = site;
         args.insert(args.end(), {"-o", "/dev/full"});
-        const ProcessResult r = run_tool(args);
+        const ToolResult r = run_table_tool(args);
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.err, std::string("velnor-table: File write error: /dev/full: ") + std::strerror(ENOSPC) + "\n");
     }
     {
         // Standard output on a full device.
-        const ProcessResult r = run_tool(site, "/dev/full");
+        const ToolResult r = run_table_tool(site, "/dev/full");
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.err,
                   std::string("velnor-table: File write error: standard output: ") + std::strerror(ENOSPC) + "\n");
@@ -199,11 +124,11 @@ TEST(VelnorTableProcess, FileErrorsExitWithOneAndSayWhy)
 
 TEST(VelnorTableProcess, AnswersHelpAndVersion)
 {
-    const ProcessResult help = run_tool({"--help"});
+    const ToolResult help = run_table_tool({"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_NE(help.out.find("--latitude"), std::string::npos);
-    const ProcessResult version = run_tool({"--version"});
+    const ToolResult version = run_table_tool({"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.out, std::string("velnor-table ") + VELNOR_VERSION + "\n");
 }
