@@ -16,8 +16,8 @@ public:
 };
 
 // The message box that warn shows, made but not shown: caption =
-// QCoreApplication::applicationName() (the program file's name unless the
-// program sets another), warning icon, one OK button.
+// QCoreApplication::applicationName() (CVelnorApp sets it to the program
+// file's name without folder and extension), warning icon, one OK button.
 std::unique_ptr<QMessageBox> make_warning_box(QWidget* parent, const QString& text);
 
 // The Save As dialog that save_file_name shows, made but not shown:

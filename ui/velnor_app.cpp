@@ -2,11 +2,14 @@
 
 #include "settings/settings_location.h"
 #include "ui/program_icon.h"
+#include "ui/program_title.h"
 #include "ui/qt_modal_services.h"
 #include "ui/velnor_dlg.h"
 
 CVelnorApp::CVelnorApp(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Qt's default keeps an extension; the caption is the bare name.
+    setApplicationName(QString::fromStdString(program_title(argc > 0 ? argv[0] : "velnor")));
     setWindowIcon(program_icon());
 }
 

@@ -18,6 +18,7 @@
 #include "ui/dialog_units.h"
 #include "ui/field_check.h"
 #include "ui/number_text.h"
+#include "ui/program_title.h"
 #include "ui/selector_steps.h"
 
 namespace {
@@ -355,3 +356,23 @@ TEST(DialogUnits, NeighbouringRectanglesStayNeighbours)
 }
 
 }  // namespace
+
+TEST(ProgramTitle, IsTheFileNameWithoutFolderAndExtension)
+{
+    struct Case {
+        const char* path;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"/usr/bin/velnor", "velnor"},
+        {"./velnor.bin", "velnor"},
+        {"velnor", "velnor"},
+        {"/opt/tools/almanac.v2.run", "almanac.v2"},
+        {"/home/me/.velnor", ".velnor"},
+        {"/home/me.d/velnor", "velnor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(program_title(c.path), c.title);
+    }
+}
