@@ -1,5 +1,9 @@
 // The engine's cost per question and per date at the example site.
 // Run by hand: build/bin/velnor_bench
+//
+// Each single-question case sets the date first: the Sun's samples are
+// shared by the questions of one date, so asking twice on one date would
+// time the second asking only.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +26,11 @@ astro example_observer()
 void BM_MoonRiseSet(benchmark::State& state)
 {
     astro observer = example_observer();
+    OleDate date;
+    date.value = kExampleMay2001;
     double rise = 0, set = 0;
     for (auto _ : state) {
+        observer.set_date(date);
         observer.moon_rise_set(rise, set);
         benchmark::DoNotOptimize(rise);
         benchmark::DoNotOptimize(set);
@@ -34,8 +41,11 @@ BENCHMARK(BM_MoonRiseSet);
 void BM_SunRiseSet(benchmark::State& state)
 {
     astro observer = example_observer();
+    OleDate date;
+    date.value = kExampleMay2001;
     double rise = 0, set = 0;
     for (auto _ : state) {
+        observer.set_date(date);
         observer.sun_rise_set(rise, set);
         benchmark::DoNotOptimize(rise);
         benchmark::DoNotOptimize(set);
@@ -46,8 +56,11 @@ BENCHMARK(BM_SunRiseSet);
 void BM_Twilight(benchmark::State& state)
 {
     astro observer = example_observer();
+    OleDate date;
+    date.value = kExampleMay2001;
     double dusk = 0, dawn = 0;
     for (auto _ : state) {
+        observer.set_date(date);
         observer.twilight(-12, dusk, dawn);
         benchmark::DoNotOptimize(dusk);
         benchmark::DoNotOptimize(dawn);

@@ -18,6 +18,7 @@ constexpr double kLastJulianDate = 15821004.1;  // 1582-10-04 as year*10000 + mo
 
 int astro::fail(const char* message)
 {
+    forget_samples();
     flags = 0;
     error_text = message;
     error_flag = 1;
@@ -37,6 +38,7 @@ int astro::set_location(double latitude_deg, double longitude_deg, double zone)
     if (!(zone <= 12 && zone >= -12)) {
         return fail("Bad time zone !");
     }
+    forget_samples();
     flags |= kSiteSet;
     latitude = latitude_deg;
     longitude = longitude_deg;
@@ -58,6 +60,7 @@ int astro::set_date(OleDate date)
     const int day = clock.day();
     const double H = (minute / 60.0 + hour) + second / 3600.0;
     const double instant = modified_julian_date(day, month, year, H) - zone_days;
+    forget_samples();
     flags |= kDateSet;
     // H is added and taken away again, so only the date and the zone remain.
     midnight_mjd = instant - H / 24;
@@ -79,7 +82,18 @@ int astro::twilight(double altitude, double& dusk, double& dawn)
     return scan(kSun, altitude, dawn, dusk);
 }
 
-int astro::scan(int body, double threshold, double& rise_out, double& set_out) const
+double astro::sun_sample(int hour, double cos_lat, double sin_lat)
+{
+    // Scans read the hours in order from 0, so the held hours are a prefix.
+    while (sun_samples_known <= hour) {
+        sun_samples[sun_samples_known] =
+            sine_of_altitude(kSun, midnight_mjd, sun_samples_known, longitude, cos_lat, sin_lat);
+        ++sun_samples_known;
+    }
+    return sun_samples[hour];
+}
+
+int astro::scan(int body, double threshold, double& rise_out, double& set_out)
 {
     if ((flags & (kSiteSet | kDateSet)) == 0) {
         return 1;
@@ -87,15 +101,20 @@ int astro::scan(int body, double threshold, double& rise_out, double& set_out) c
     const double s0 = sin_degrees(threshold);
     const double sin_lat = sin_degrees(latitude);
     const double cos_lat = cos_degrees(latitude);
-    const auto f = [&](double hour) {
-        return sine_of_altitude(body, midnight_mjd, hour, longitude, cos_lat, sin_lat) - s0;
+    // A held sample is the very double a fresh evaluation would give, and
+    // each scan subtracts its own threshold from it: answers are unchanged.
+    const auto f = [&](int hour) {
+        const double sine = body == kMoon
+            ? sine_of_altitude(kMoon, midnight_mjd, hour, longitude, cos_lat, sin_lat)
+            : sun_sample(hour, cos_lat, sin_lat);
+        return sine - s0;
     };
 
     double rise = 0;
     double set = 0;
     bool rise_found = false;
     bool set_found = false;
-    double hour = 1;
+    int hour = 1;
     double y_minus = f(0);
     // Two-hour steps centred on hours 1, 3, ..., 23. A later crossing of one
     // kind replaces an earlier one; the scan ends once both kinds are known.
@@ -166,6 +185,9 @@ double astro::sine_of_altitude(int body, double midnight, double hour, double lo
     const double instant = midnight + hour / 24;
     const double T = (instant - kJ2000Mjd) / kDaysPerCentury;
     double ra, dec;
+#ifdef VELNOR_COUNT_POSITIONS
+    ++position_evaluations;
+#endif
     if (body == kMoon) {
         moon_position(T, ra, dec);
     } else {
@@ -203,24 +225,4 @@ void astro::quadratic_crossings(double y_minus, double y_zero, double y_plus,
     if (root1 < -1) {
         root1 = root2;
     }
-}
-
-double astro::cos_degrees(double x)
-{
-    return std::cos(x * kRadiansPerDegree);
-}
-
-double astro::sin_degrees(double x)
-{
-    return std::sin(x * kRadiansPerDegree);
-}
-
-double astro::fractional_part(double x)
-{
-    return x - std::floor(x);
-}
-
-double astro::truncate_toward_zero(double x)
-{
-    return x < 0 ? std::ceil(x) : std::floor(x);
 }

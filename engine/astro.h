@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -79,12 +81,12 @@ public:
     // of the Sun and of the Moon, T in Julian centuries from J2000.0.
     static void sun_position(double T, double& ra, double& dec);
     static void moon_position(double T, double& ra, double& dec);
-    static double cos_degrees(double x);
-    static double sin_degrees(double x);
+    static double cos_degrees(double x) { return std::cos(x * kRadiansPerDegree); }
+    static double sin_degrees(double x) { return std::sin(x * kRadiansPerDegree); }
     // x - floor(x): 0 to below 1, except exactly 1.0 for a tiny negative x.
-    static double fractional_part(double x);
+    static double fractional_part(double x) { return x - std::floor(x); }
     // ceil(x) for x < 0, floor(x) otherwise.
-    static double truncate_toward_zero(double x);
+    static double truncate_toward_zero(double x) { return x < 0 ? std::ceil(x) : std::floor(x); }
 
     // Read access to the state, for callers and tests.
     double get_midnight_mjd() const { return midnight_mjd; }
@@ -96,9 +98,18 @@ public:
     const std::string& get_error_text() const { return error_text; }
     std::int32_t get_error_flag() const { return error_flag; }
 
+#ifdef VELNOR_COUNT_POSITIONS
+    // Calls of sun_position and moon_position; exists in the benchmark build only.
+    static inline long long position_evaluations = 0;
+#endif
+
 private:
+    static constexpr int kSamplesPerDay = 25;  // whole hours 0 to 24
+
     int fail(const char* message);
-    int scan(int body, double threshold, double& rise_out, double& set_out) const;
+    void forget_samples() { sun_samples_known = 0; }
+    double sun_sample(int hour, double cos_lat, double sin_lat);
+    int scan(int body, double threshold, double& rise_out, double& set_out);
 
     // Unset until the first accepted set_date; NaN makes a question asked
     // before it find no event rather than read garbage.
@@ -110,4 +121,12 @@ private:
     double latitude = 0;
     std::string error_text;
     std::int32_t error_flag = 0;
+
+    // The Sun's altitude samples of the date set: the sunrise question and
+    // the three twilights sample the same Sun at the same whole hours, so
+    // each hour is computed once per date and read by all four scans. Only
+    // set_location and set_date change what a sample depends on, and both
+    // forget the samples. Hours 0 to sun_samples_known - 1 are held.
+    std::array<double, kSamplesPerDay> sun_samples{};
+    int sun_samples_known = 0;
 };

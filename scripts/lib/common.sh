@@ -5,8 +5,25 @@
 VELNOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev
+  qt6-base-dev locales
 )
+
+# as_root CMD...: runs a command as root, through sudo when not root.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
+# ensure_comma_locale: the tests check that a table keeps its full stops
+# under a locale whose decimal separator is a comma; make one if missing.
+ensure_comma_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
+}
 
 # ensure_packages PKG...: installs the packages that are missing, through
 # sudo when not root; does nothing (no apt-get update) when all are there.
@@ -21,13 +38,9 @@ ensure_packages() {
   if [ ${#missing[@]} -eq 0 ]; then
     return 0
   fi
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-  fi
   echo "Installing: ${missing[*]}" >&2
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # configure_and_build DIR [cmake options...]

@@ -404,3 +404,70 @@ TEST(ObserverState, DateWithoutSiteUsesZoneZero)
     EXPECT_EQ(observer.get_flags(), astro::kSiteSet | astro::kDateSet);
     EXPECT_EQ(observer.get_midnight_mjd(), 52030.0 + 8.0 / 24);
 }
+
+// The Sun's samples are shared by the four Sun questions of a date. An
+// answer must not depend on which questions came before it, nor on a site
+// or date given since the samples were taken.
+TEST(ObserverSamples, AnswersDoNotDependOnEarlierQuestions)
+{
+    struct Site {
+        double latitude, longitude, zone;
+    };
+    const Site sites[] = {{38.34416, 122.70638, -8}, {69.6, -18.9, 1}, {-54.8, 68.3, -3}, {80, 0, 0}};
+    const double thresholds[] = {-18, -12, -6, astro::kSunRiseAltitude};
+    for (const Site& s : sites) {
+        astro shared;
+        shared.set_location(s.latitude, s.longitude, s.zone);
+        for (int day = 0; day < 366; day += 5) {
+            OleDate date = date_of(2024, 1, 1);
+            date.value += day;
+            shared.set_date(date);
+            // Deepest twilight first one day, sunrise first the next.
+            for (int i = 0; i < 4; ++i) {
+                const double threshold = thresholds[day % 2 == 0 ? i : 3 - i];
+                double got_a = 0, got_b = 0, want_a = 0, want_b = 0;
+                astro fresh;
+                fresh.set_location(s.latitude, s.longitude, s.zone);
+                fresh.set_date(date);
+                if (threshold == astro::kSunRiseAltitude) {
+                    shared.sun_rise_set(got_a, got_b);
+                    fresh.sun_rise_set(want_a, want_b);
+                } else {
+                    shared.twilight(threshold, got_a, got_b);
+                    fresh.twilight(threshold, want_a, want_b);
+                }
+                ASSERT_EQ(got_a, want_a) << s.latitude << " day " << day << " threshold " << threshold;
+                ASSERT_EQ(got_b, want_b) << s.latitude << " day " << day << " threshold " << threshold;
+            }
+        }
+    }
+}
+
+TEST(ObserverSamples, NewSiteOrDateIsNotAnsweredFromOldSamples)
+{
+    astro observer;
+    observer.set_location(38.34416, 122.70638, -8);
+    observer.set_date(date_of(2001, 5, 1));
+    double rise = 0, set = 0;
+    observer.sun_rise_set(rise, set);
+
+    const auto expect_fresh = [&](const char* what, double latitude, OleDate date) {
+        SCOPED_TRACE(what);
+        double got_rise = 0, got_set = 0, want_rise = 0, want_set = 0;
+        observer.sun_rise_set(got_rise, got_set);
+        astro fresh;
+        fresh.set_location(latitude, 122.70638, -8);
+        fresh.set_date(date);
+        fresh.sun_rise_set(want_rise, want_set);
+        EXPECT_EQ(got_rise, want_rise);
+        EXPECT_EQ(got_set, want_set);
+    };
+    observer.set_location(60, 122.70638, -8);
+    expect_fresh("after a new site", 60, date_of(2001, 5, 1));
+    observer.set_date(date_of(2001, 11, 1));
+    expect_fresh("after a new date", 60, date_of(2001, 11, 1));
+    // A refused site keeps the old one; the samples must still be right.
+    observer.set_location(99, 0, 0);
+    observer.set_date(date_of(2001, 11, 2));
+    expect_fresh("after a refused site", 60, date_of(2001, 11, 2));
+}

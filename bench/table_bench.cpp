@@ -1,0 +1,41 @@
+// A whole year's table for the example site, by day and by night, written
+// to a file as a run writes it. Run by hand: build/bin/velnor_bench
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "tables/almanac_run.h"
+
+namespace {
+
+// 38.34416 N, 122.70638 W, eight hours behind UT.
+constexpr RunParameters kExampleYear{38.34416, 122.70638, -8, 2001, 1, true, false};
+
+void run_year(benchmark::State& state, bool by_night)
+{
+    RunParameters params = kExampleYear;
+    params.by_night = by_night;
+    const std::string path = std::string(VELNOR_BENCH_OUTPUT_DIR) + (by_night ? "/year-by-night.txt" : "/year-by-day.txt");
+    astro observer;
+    for (auto _ : state) {
+        if (run_almanac(params, path, observer, [] {}) != RunOutcome::done) {
+            state.SkipWithError("the table could not be written");
+            break;
+        }
+    }
+}
+
+void BM_WholeYearByDay(benchmark::State& state)
+{
+    run_year(state, false);
+}
+BENCHMARK(BM_WholeYearByDay)->Unit(benchmark::kMillisecond);
+
+void BM_WholeYearByNight(benchmark::State& state)
+{
+    run_year(state, true);
+}
+BENCHMARK(BM_WholeYearByNight)->Unit(benchmark::kMillisecond);
+
+}  // namespace

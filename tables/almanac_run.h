@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <system_error>
+
+#include "engine/astro.h"
+#include "tables/day_events.h"
+
+struct RunParameters {
+    double latitude;   // degrees, north positive
+    double longitude;  // degrees, WEST positive
+    double time_zone;  // hours ahead of UT
+    int year;
+    int month;         // 1..12
+    bool whole_year;
+    bool by_night;
+};
+
+enum class RunOutcome { done, open_failed, write_failed };
+
+// The outcome of a run and, for a file error, the system's reason.
+struct RunResult {
+    RunOutcome outcome = RunOutcome::done;
+    std::error_code error;  // empty when done
+};
+
+// The text the window shows for an outcome: "Done", "Couldn't open outfile",
+// "File write error".
+const char* run_message(RunOutcome outcome);
+
+// One whole almanac run into the file at `path` (UTF-8): opens or creates
+// it, locks it (another run holding the lock gives open_failed and leaves
+// the file untouched), empties it, then writes as write_almanac and closes
+// it. A failed write or close gives write_failed; what was written stays.
+RunOutcome run_almanac(const RunParameters& params, const std::string& path, astro& observer,
+                       const std::function<void()>& refresh_controls);
+
+// As run_almanac, with the system's reason for a file error.
+RunResult run_almanac_file(const RunParameters& params, const std::string& path, astro& observer,
+                           const std::function<void()>& refresh_controls);
+
+// The run after the file is open: gives the site to `observer`, writes the
+// heading lines to the open descriptor `fd` (CR LF line ends), calls
+// `refresh_controls` once (after the twilight paragraph, before the layout's
+// own lines), then one row per date of the month, or of the whole year from
+// 1 January, or per night beginning on such a date. A start date outside
+// years 100..9999 or a month outside 1..12 gives the heading lines and no
+// row. Returns done, or write_failed at the first failed write (nothing
+// more is written). The descriptor is left open.
+RunResult write_almanac(const RunParameters& params, int fd, astro& observer,
+                        const std::function<void()>& refresh_controls);
+
+// The five questions for one date, asked afresh: set_date(date), then
+// moon_rise_set, sun_rise_set and twilight at -6, -12 and -18 degrees.
+DayEvents ask_date(astro& observer, const OleDate& date);
+
+// The night from the evening of date D to the morning of D + 1, counted
+// from noon of D: evening events of `today` (D) less 0.5, morning events of
+// `tomorrow` (D + 1) plus 0.5. A Moon event comes from today when at or
+// after noon (>= 0.5), else from tomorrow when within [0, 0.5), else -1.
+DayEvents night_events(const DayEvents& today, const DayEvents& tomorrow);

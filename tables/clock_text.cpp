@@ -1,0 +1,90 @@
+#include "tables/clock_text.h"
+
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+
+#include "tables/ole_date.h"
+
+namespace {
+
+constexpr std::size_t kInitialCapacity = 128;
+
+void append_number(std::string& out, std::int64_t number, int min_digits)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    // printf's zero padding goes after the sign.
+    if (!text.empty() && text.front() == '-') {
+        out += '-';
+        text.remove_prefix(1);
+        --min_digits;
+    }
+    for (auto n = static_cast<int>(text.size()); n < min_digits; ++n) {
+        out += '0';
+    }
+    out += text;
+}
+
+}  // namespace
+
+std::int64_t span_seconds(double days)
+{
+    // The fields are cut from one rounded value with these exact mixed
+    // 32/64-bit truncations so that every k/86400 gives k seconds exactly.
+    const double a = days + OleDate::kHalfSecondDays;
+    const auto whole_days = static_cast<std::int32_t>(a);
+    const auto hours24 = static_cast<std::int64_t>(24 * a);
+    const auto minutes1440 = static_cast<std::int64_t>(1440 * a);
+    const auto seconds86400 = static_cast<std::int64_t>(86400 * a);
+    const std::int32_t hours =
+        static_cast<std::int32_t>(static_cast<double>(hours24) - 24.0 * whole_days) % 24;
+    const std::int32_t minutes =
+        static_cast<std::int32_t>(static_cast<double>(minutes1440) - 60.0 * static_cast<double>(hours24)) % 60;
+    const std::int32_t seconds =
+        static_cast<std::int32_t>(static_cast<double>(seconds86400) - 60.0 * static_cast<double>(minutes1440)) %
+        60;
+    return ((static_cast<std::int64_t>(whole_days) * 1440 + hours * 60 + minutes) * 60) + seconds;
+}
+
+std::string format_day_span(double days, std::string_view pattern)
+{
+    const std::int64_t t = span_seconds(days);
+    std::string out;
+    out.reserve(kInitialCapacity);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        bool bare = false;
+        if (++i < pattern.size() && pattern[i] == '#') {
+            bare = true;
+            ++i;
+        }
+        if (i >= pattern.size()) {
+            throw std::invalid_argument("span pattern ends with a lone %");
+        }
+        switch (pattern[i]) {
+        case 'D':
+            append_number(out, t / 86400, 1);
+            break;
+        case 'H':
+            append_number(out, t / 3600 - 24 * (t / 86400), bare ? 1 : 2);
+            break;
+        case 'M':
+            append_number(out, t / 60 - 60 * (t / 3600), bare ? 1 : 2);
+            break;
+        case 'S':
+            append_number(out, t - 60 * (t / 60), bare ? 1 : 2);
+            break;
+        case '%':
+            out += '%';
+            break;
+        default:
+            throw std::invalid_argument(std::string("span pattern has an unknown field %") + pattern[i]);
+        }
+    }
+    return out;
+}

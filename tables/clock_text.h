@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The clock text of a span of days, rounded to the nearest second.
+//
+// `days` >= 0 (negative spans are outside the contract) and below 2^31 days.
+// The pattern is copied, with these replaced: %D the whole days; %H, %M, %S
+// the hours within the day, minutes and seconds, two digits; %#H, %#M, %#S
+// the same without leading zeros; %#D as %D; %% and %#% a percent sign.
+// So "%H:%M:%S" gives a 24-hour clock time HH:MM:SS of the time of day:
+// 1.25 gives 06:00:00, and 23:59:59.5 carries into the next day (00:00:00).
+// Throws std::invalid_argument when a % (or %#) is followed by any other
+// character or ends the pattern.
+std::string format_day_span(double days, std::string_view pattern);
+
+// The span rounded to whole seconds, as format_day_span counts it: the
+// days, hours, minutes and seconds are cut from days + half a second with
+// mixed 32/64-bit truncations, so that every k/86400 gives k seconds.
+std::int64_t span_seconds(double days);

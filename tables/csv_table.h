@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/event_records.h"
+
+// One field of a CSV line (RFC 4180): unchanged, or, when it holds a comma,
+// a double quote, CR or LF, enclosed in double quotes with each double quote
+// doubled.
+std::string csv_field(std::string_view text);
+
+// The table as CSV: a header row of record_field_names, then one line per
+// record with the texts of record_field_texts, an empty cell for both
+// fields of an event that does not occur. Comma separated, LF line ends,
+// the last line ended too.
+std::string csv_table(const std::vector<EventRecord>& records, bool by_night);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/astro.h"
+#include "tables/almanac_run.h"
+#include "tables/day_events.h"
+#include "tables/ole_date.h"
+
+// The rows of a table as dated clock times, for formats that programs read:
+// no noon-based counting, every event carries the date it falls on.
+
+// The ten events, in the order of the DayEvents fields.
+enum class EventKind {
+    moonrise,
+    moonset,
+    sunrise,
+    sunset,
+    civil_dawn,
+    civil_dusk,
+    nautical_dawn,
+    nautical_dusk,
+    astronomical_dawn,
+    astronomical_dusk,
+};
+inline constexpr std::size_t kEventKinds = 10;
+
+// The field name: "moonrise", "civil_dawn", "astronomical_dusk", ...
+std::string_view event_name(EventKind kind);
+
+// The field of `values` that holds `kind`.
+double event_value(const DayEvents& values, EventKind kind);
+
+// The events in the text table's column order for the layout. By day:
+// moonrise, moonset, astronomical_dawn, nautical_dawn, civil_dawn, sunrise,
+// sunset, civil_dusk, nautical_dusk, astronomical_dusk. By night: moonrise,
+// moonset, sunset, civil_dusk, nautical_dusk, astronomical_dusk,
+// astronomical_dawn, nautical_dawn, civil_dawn, sunrise.
+const std::array<EventKind, kEventKinds>& layout_order(bool by_night);
+
+// A local clock time and the date it falls on.
+struct ClockTime {
+    OleDate date;       // midnight of that date
+    int second_of_day;  // 0..86399
+};
+
+// One row: its date (by night, the date on whose evening the night begins)
+// and each event's clock time, nullopt for an event that does not occur.
+struct EventRecord {
+    OleDate date;
+    std::array<std::optional<ClockTime>, kEventKinds> events;  // indexed by EventKind
+};
+
+// The clock time of one value of a text-table row on `row_date` (a whole
+// day): a day fraction from its midnight by day, from its noon by night.
+// Rounded to the second exactly as the table prints it, so the time of day
+// is the table's by day and the table's plus twelve hours by night; a value
+// that rounds to a day or more falls on a later date (by day 1.0 is the
+// next midnight). nullopt for a negative value (no event).
+std::optional<ClockTime> clock_time_of(const OleDate& row_date, bool by_night, double value);
+
+// The record of one text-table row: `values` as the row prints them (by
+// night, the result of night_events).
+EventRecord make_event_record(const OleDate& row_date, bool by_night, const DayEvents& values);
+
+// The records of the whole run, one per row of the text table, asking the
+// observer (given the site of `params` here) afresh for each date and, by
+// night, for the next date too.
+std::vector<EventRecord> event_records(const RunParameters& params, astro& observer);
+
+// The field names of a record in order: "date" (by night "night"), then for
+// each event of layout_order a "<event>_date" and a "<event>_time" field.
+std::vector<std::string> record_field_names(bool by_night);
+
+// The texts of the fields of `record`, in the order of record_field_names:
+// dates as YYYY-MM-DD, times as HH:MM:SS; nullopt for both fields of an
+// event that does not occur.
+std::vector<std::optional<std::string>> record_field_texts(const EventRecord& record, bool by_night);

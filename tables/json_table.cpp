@@ -1,0 +1,116 @@
+#include "tables/json_table.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view kSiteNote =
+    "latitude_deg_north: degrees, north positive; longitude_deg_east: degrees, east positive; "
+    "utc_offset_hours: local clock time minus Universal Time";
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+// Room for the shortest form of any double: sign, 17 digits, point, exponent.
+constexpr std::size_t kNumberBufferSize = 32;
+constexpr std::size_t kRowCapacity = 700;
+constexpr std::string_view kIsoDatePattern = "%Y-%m-%d";
+
+std::string json_text_or_null(const std::optional<std::string>& text)
+{
+    return text ? json_string(*text) : "null";
+}
+
+std::string member(std::string_view name, const std::string& value)
+{
+    return json_string(name) + ": " + value;
+}
+
+}  // namespace
+
+std::string json_string(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            // Bytes of multi-byte UTF-8 sequences are above 0x7f and pass
+            // unchanged; only the controls below a space must be escaped.
+            if (static_cast<unsigned char>(c) < 0x20) {
+                const auto byte = static_cast<unsigned char>(c);
+                out += "\\u00";
+                out += kHexDigits[byte >> 4];
+                out += kHexDigits[byte & 0xf];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string json_number(double value)
+{
+    if (value == 0) {
+        return "0";  // a signed zero means nothing to a reader of JSON
+    }
+    std::array<char, kNumberBufferSize> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string json_table(const RunParameters& params, const std::vector<EventRecord>& records)
+{
+    const bool by_night = params.by_night;
+    std::string out = "{\n";
+    out += "  " + json_string("site") + ": {" + member("latitude_deg_north", json_number(params.latitude)) + ", " +
+           member("longitude_deg_east", json_number(-params.longitude)) + ", " +
+           member("utc_offset_hours", json_number(params.time_zone)) + ", " +
+           member("note", json_string(kSiteNote)) + "},\n";
+
+    const std::string first =
+        records.empty() ? "null" : json_string(records.front().date.format_date(kIsoDatePattern.data()));
+    const std::string last =
+        records.empty() ? "null" : json_string(records.back().date.format_date(kIsoDatePattern.data()));
+    out += "  " + json_string("period") + ": {" + member("year", std::to_string(params.year)) + ", " +
+           member("month", params.whole_year ? "null" : std::to_string(params.month)) + ", " +
+           member("first_date", first) + ", " + member("last_date", last) + "},\n";
+    out += "  " + member("layout", json_string(by_night ? "night" : "day")) + ",\n";
+
+    out += "  " + json_string("rows") + ": [";
+    out.reserve(out.size() + records.size() * kRowCapacity);
+    const std::vector<std::string> names = record_field_names(by_night);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        out += r == 0 ? "\n    {" : ",\n    {";
+        const std::vector<std::optional<std::string>> texts = record_field_texts(records[r], by_night);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0) {
+                out += ", ";
+            }
+            out += member(names[i], json_text_or_null(texts[i]));
+        }
+        out += '}';
+    }
+    out += records.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}

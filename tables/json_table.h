@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/almanac_run.h"
+#include "tables/event_records.h"
+
+// A JSON string literal of UTF-8 `text`: in double quotes, with the double
+// quote, the backslash and every control character below U+0020 escaped
+// (\" \\ \b \f \n \r \t, the others as \u00XX); other bytes unchanged.
+std::string json_string(std::string_view text);
+
+// A finite number as JSON: the shortest text that reads back as the same
+// double, never in the C locale's form; zero of either sign is 0.
+std::string json_number(double value);
+
+// The table as one JSON object, LF line ends:
+//   "site": latitude_deg_north (north positive), longitude_deg_east (EAST
+//           positive, the opposite of the run's west-positive longitude),
+//           utc_offset_hours (local clock time minus Universal Time) and a
+//           note saying so;
+//   "period": year, month (1..12, null for a whole year), first_date and
+//           last_date of the rows (null when there is none);
+//   "layout": "day" or "night";
+//   "rows": one object per record, the fields of record_field_names with
+//           the texts of record_field_texts, null for an event that does not
+//           occur.
+std::string json_table(const RunParameters& params, const std::vector<EventRecord>& records);

@@ -1,0 +1,88 @@
+#include "tables/ole_date.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "tables/calendar.h"
+
+namespace {
+
+constexpr const char* kInvalidText = "Invalid DateTime";
+constexpr std::size_t kFormatBufferSize = 256;
+
+}  // namespace
+
+void OleDate::set_date_time(int year, int month, int day, int hour, int minute, int second)
+{
+    const CalendarFields given{year, month, day, hour, minute, second};
+    const auto converted = ole_from_fields(given);
+    value = converted.value_or(0.0);
+    // The round trip, not the first conversion alone, decides: a field set
+    // is valid only if it comes back exactly as given.
+    const auto back = converted ? fields_from_ole(*converted) : std::nullopt;
+    const bool same = back && back->year == year && back->month == month && back->day == day &&
+                      back->hour == hour && back->minute == minute && back->second == second;
+    status = same ? Status::valid : Status::invalid;
+}
+
+int OleDate::get_year() const
+{
+    if (status != Status::valid) {
+        return -1;
+    }
+    const auto fields = fields_from_ole(value);
+    return fields ? fields->year : -1;
+}
+
+int OleDate::get_month() const
+{
+    if (status != Status::valid) {
+        return -1;
+    }
+    const auto fields = fields_from_ole(value);
+    return fields ? fields->month : -1;
+}
+
+void OleDate::add_days(double days)
+{
+    // Below day 0 the encoding runs backwards within each day (-1.25 lies
+    // after -1.0), so the value is mirrored into a continuous count, moved,
+    // and mirrored back. Half a second of slack keeps values that round to
+    // midnight of day 0 on the positive side.
+    double d = value;
+    if (d <= -kHalfSecondDays) {
+        const double c = std::ceil(d);
+        d = c - (d - c);
+    }
+    d = days + d;
+    if (d <= -kHalfSecondDays) {
+        const double f = std::floor(d);
+        d = f + (f - d);
+    }
+    value = d;
+}
+
+std::string OleDate::format_date(const char* pattern) const
+{
+    if (status != Status::valid) {
+        return kInvalidText;
+    }
+    const auto day = calendar_day_from_ole(value);
+    if (!day) {
+        return kInvalidText;
+    }
+    std::tm record{};
+    record.tm_sec = day->fields.second;
+    record.tm_min = day->fields.minute;
+    record.tm_hour = day->fields.hour;
+    record.tm_mday = day->fields.day;
+    record.tm_mon = day->fields.month - 1;
+    record.tm_year = day->fields.year - 1900;
+    record.tm_wday = day->day_of_week;
+    record.tm_yday = day->day_of_year - 1;
+    record.tm_isdst = 0;
+    char buffer[kFormatBufferSize];
+    // A result that does not fit gives 0 and leaves the buffer undefined.
+    const std::size_t length = std::strftime(buffer, sizeof buffer, pattern, &record);
+    return std::string(buffer, length);
+}

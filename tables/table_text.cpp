@@ -1,0 +1,98 @@
+#include "tables/table_text.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "tables/clock_text.h"
+
+namespace {
+
+constexpr int kDegreeDecimals = 6;  // "%lf"
+constexpr int kZoneDecimals = 1;    // "%2.1lf"
+constexpr std::size_t kZoneMinWidth = 2;
+// Room for the longest fixed-point double: 309 digits, sign, point, decimals.
+constexpr std::size_t kFixedBufferSize = 330;
+
+constexpr std::string_view kMissingCell = "--:--:--  \t";
+constexpr std::size_t kCellWidth = 11;  // "HH:MM:SS  \t"
+constexpr std::string_view kDateCellEnd = "   \t";
+constexpr std::size_t kRowCapacity = 125;
+
+// printf's "%.*f" without the C locale: to_chars is exact, rounds a tie to
+// even on the binary value as glibc does, and keeps the sign of -0.0.
+void append_fixed(std::string& out, double value, int decimals, std::size_t min_width)
+{
+    std::array<char, kFixedBufferSize> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    const auto length = static_cast<std::size_t>(result.ptr - buffer.data());
+    if (length < min_width) {
+        out.append(min_width - length, ' ');
+    }
+    out.append(buffer.data(), length);
+}
+
+}  // namespace
+
+std::string site_line(double latitude, double longitude, double zone_hours)
+{
+    std::string line = "Latitude ";
+    append_fixed(line, latitude, kDegreeDecimals, 0);
+    line += "   Longitude ";
+    append_fixed(line, longitude, kDegreeDecimals, 0);
+    line += "   Timezone ";
+    append_fixed(line, zone_hours, kZoneDecimals, kZoneMinWidth);
+    line += '\n';
+    return line;
+}
+
+void append_time_cell(std::string& out, double value)
+{
+    // Strictly below zero: 0 itself is midnight (by night, noon).
+    if (value < 0) {
+        out += kMissingCell;
+        return;
+    }
+    // format_day_span(value, "%H:%M:%S") written straight into the row:
+    // each field is below 100, so always two digits.
+    const std::int64_t t = span_seconds(value);
+    const std::int64_t fields[3] = {t / 3600 - 24 * (t / 86400), t / 60 - 60 * (t / 3600), t - 60 * (t / 60)};
+    char cell[kCellWidth] = {'0', '0', ':', '0', '0', ':', '0', '0', ' ', ' ', '\t'};
+    for (int i = 0; i < 3; ++i) {
+        cell[3 * i] = static_cast<char>('0' + fields[i] / 10);
+        cell[3 * i + 1] = static_cast<char>('0' + fields[i] % 10);
+    }
+    out.append(cell, kCellWidth);
+}
+
+std::string format_time_cell(double value)
+{
+    std::string cell;
+    append_time_cell(cell, value);
+    return cell;
+}
+
+void append_row(std::string& out, const OleDate& date, bool by_night, const DayEvents& v)
+{
+    out += date.format_date("%Y/%m/%d");
+    out += kDateCellEnd;
+    const double by_day_order[10] = {v.moonrise,  v.moonset,    v.astronomical_dawn, v.nautical_dawn,
+                                     v.civil_dawn, v.sunrise,    v.sunset,            v.civil_dusk,
+                                     v.nautical_dusk, v.astronomical_dusk};
+    const double by_night_order[10] = {v.moonrise,          v.moonset,           v.sunset,        v.civil_dusk,
+                                       v.nautical_dusk,     v.astronomical_dusk, v.astronomical_dawn,
+                                       v.nautical_dawn,     v.civil_dawn,        v.sunrise};
+    for (const double value : by_night ? by_night_order : by_day_order) {
+        append_time_cell(out, value);
+    }
+    out += '\n';
+}
+
+std::string format_row(const OleDate& date, bool by_night, const DayEvents& values)
+{
+    std::string row;
+    row.reserve(kRowCapacity);
+    append_row(row, date, by_night, values);
+    return row;
+}

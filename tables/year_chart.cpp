@@ -1,0 +1,186 @@
+#include "tables/year_chart.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tables/day_events.h"
+#include "tables/period_dates.h"
+
+namespace {
+
+constexpr double kHoursPerDay = 24.0;
+constexpr double kHalfDay = 0.5;
+constexpr double kNoonHour = 12.0;
+constexpr double kStepDays = 1.0;
+// Above every answer: the observer answers day fractions up to 1.0 inclusive.
+constexpr double kBeyondLastAnswer = 2.0;
+// Halvings of a search for a crossing the observer did not report: 24 hours
+// down to well under a millisecond.
+constexpr int kBisections = 40;
+
+struct DateAnswers {
+    DayEvents events;
+    double midnight_mjd;
+};
+
+// The Sun's crossings on one date, as (day fraction, boundary, rising).
+struct DatedCrossing {
+    double DayEvents::*field;
+    int boundary;
+    bool rising;
+};
+constexpr DatedCrossing kSunCrossings[] = {
+    {&DayEvents::astronomical_dawn, 0, true}, {&DayEvents::astronomical_dusk, 0, false},
+    {&DayEvents::nautical_dawn, 1, true},     {&DayEvents::nautical_dusk, 1, false},
+    {&DayEvents::civil_dawn, 2, true},        {&DayEvents::civil_dusk, 2, false},
+    {&DayEvents::sunrise, 3, true},           {&DayEvents::sunset, 3, false},
+};
+
+// Adds the events of one date whose day fraction lies in [from, to), moved
+// by `shift_days` to the column's start. The shift comes before the scaling
+// to hours, as the table shifts its night values, so that a column's hours
+// are exactly 24 times the table's fractions.
+void add_events(const DayEvents& e, double from, double to, double shift_days, ChartColumn& column,
+                std::vector<SunCrossing>& crossings)
+{
+    const auto inside = [from, to](double v) { return v >= from && v < to; };
+    const auto hours = [shift_days](double v) { return (v + shift_days) * kHoursPerDay; };
+    for (const DatedCrossing& c : kSunCrossings) {
+        const double v = e.*c.field;
+        if (inside(v)) {
+            crossings.push_back({hours(v), c.boundary, c.rising});
+        }
+    }
+    if (inside(e.moonrise)) {
+        column.moonrise_hours.push_back(hours(e.moonrise));
+    }
+    if (inside(e.moonset)) {
+        column.moonset_hours.push_back(hours(e.moonset));
+    }
+}
+
+}  // namespace
+
+SkyBand band_of_altitude(double sine_of_altitude)
+{
+    int band = 0;
+    for (const double altitude : kBandBoundaryAltitudes) {
+        if (sine_of_altitude >= astro::sin_degrees(altitude)) {
+            ++band;
+        }
+    }
+    return static_cast<SkyBand>(band);
+}
+
+std::vector<BandSpan> sky_bands(const SineOfAltitude& sine_at, std::vector<SunCrossing> crossings)
+{
+    std::stable_sort(crossings.begin(), crossings.end(),
+                     [](const SunCrossing& a, const SunCrossing& b) { return a.hours < b.hours; });
+    std::vector<BandSpan> spans;
+    double begin = 0;
+    int band = static_cast<int>(band_of_altitude(sine_at(0)));
+    const auto change = [&](double hours, int after) {
+        if (hours > begin) {
+            spans.push_back({begin, hours, static_cast<SkyBand>(band)});
+            begin = hours;
+        }
+        band = after;
+    };
+    // Steps from the current band to `target` by the crossings that the
+    // observer did not report, each found between `begin` and `end`: the
+    // Sun is on the current band's side of each boundary at `begin` and on
+    // the target's side at `end`.
+    const auto find_missing = [&](double end, int target) {
+        while (band != target) {
+            const bool rising = target > band;
+            const int boundary = rising ? band : band - 1;
+            const double threshold = astro::sin_degrees(kBandBoundaryAltitudes[boundary]);
+            double low = begin;
+            double high = end;
+            for (int i = 0; i < kBisections; ++i) {
+                const double middle = (low + high) / 2;
+                const bool above = sine_at(middle) >= threshold;
+                (above == rising ? high : low) = middle;
+            }
+            change(high, rising ? boundary + 1 : boundary);
+        }
+    };
+    for (const SunCrossing& c : crossings) {
+        if (c.hours < 0 || c.hours > kHoursPerDay) {
+            continue;
+        }
+        find_missing(c.hours, c.rising ? c.boundary : c.boundary + 1);
+        change(c.hours, c.rising ? c.boundary + 1 : c.boundary);
+    }
+    find_missing(kHoursPerDay, static_cast<int>(band_of_altitude(sine_at(kHoursPerDay))));
+    if (begin < kHoursPerDay) {
+        spans.push_back({begin, kHoursPerDay, static_cast<SkyBand>(band)});
+    }
+    // Crossings at one instant, or at the very start, leave spans of one
+    // band that meet: join them.
+    std::vector<BandSpan> joined;
+    for (const BandSpan& span : spans) {
+        if (!joined.empty() && joined.back().band == span.band) {
+            joined.back().end_hours = span.end_hours;
+        } else {
+            joined.push_back(span);
+        }
+    }
+    return joined;
+}
+
+double column_start_hour(bool by_night)
+{
+    return by_night ? kNoonHour : 0.0;
+}
+
+YearChart year_chart(const RunParameters& params, astro& observer)
+{
+    observer.set_location(params.latitude, params.longitude, params.time_zone);
+    std::vector<OleDate> dates = period_dates(params);
+    YearChart chart{params, {}};
+    if (dates.empty()) {
+        return chart;
+    }
+    // By night a column also needs the morning after the last date. Each
+    // date is asked once and serves both nights it belongs to.
+    std::vector<DateAnswers> answers;
+    answers.reserve(dates.size() + 1);
+    const auto ask = [&](const OleDate& date) {
+        const DayEvents events = ask_date(observer, date);
+        answers.push_back({events, observer.get_midnight_mjd()});
+    };
+    for (const OleDate& date : dates) {
+        ask(date);
+    }
+    if (params.by_night) {
+        OleDate after = dates.back();
+        after.add_days(kStepDays);
+        ask(after);
+    }
+
+    const double sin_lat = astro::sin_degrees(params.latitude);
+    const double cos_lat = astro::cos_degrees(params.latitude);
+    const double start_hour = column_start_hour(params.by_night);
+    chart.columns.reserve(dates.size());
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        ChartColumn column{dates[i], {}, {}, {}};
+        std::vector<SunCrossing> crossings;
+        if (params.by_night) {
+            // Noon to noon, split as the table's Moon columns are: today's
+            // events from noon on, tomorrow's before noon.
+            add_events(answers[i].events, kHalfDay, kBeyondLastAnswer, -kHalfDay, column, crossings);
+            add_events(answers[i + 1].events, 0.0, kHalfDay, kHalfDay, column, crossings);
+        } else {
+            add_events(answers[i].events, 0.0, kBeyondLastAnswer, 0.0, column, crossings);
+        }
+        const double midnight_mjd = answers[i].midnight_mjd;
+        const auto sine_at = [&](double hours) {
+            return astro::sine_of_altitude(astro::kSun, midnight_mjd, start_hour + hours, params.longitude, cos_lat,
+                                           sin_lat);
+        };
+        column.bands = sky_bands(sine_at, std::move(crossings));
+        chart.columns.push_back(std::move(column));
+    }
+    return chart;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "engine/astro.h"
+#include "tables/almanac_run.h"
+#include "tables/ole_date.h"
+
+// What a chart of a period shows, one column per date or per night: the
+// Sun's band of altitude through the column's 24 hours and the Moon's rises
+// and sets. Drawn by chart_svg.
+
+// Bands of the Sun's altitude (its centre), darkest first: below -18
+// degrees, -18 to -12, -12 to -6, -6 to the sunrise altitude (-50'), above.
+enum class SkyBand { night, astronomical, nautical, civil, day };
+inline constexpr std::size_t kSkyBands = 5;
+
+// The four boundaries between bands, lowest first: boundary k lies between
+// band k and band k + 1.
+inline constexpr double kBandBoundaryAltitudes[4] = {-18.0, -12.0, -6.0, astro::kSunRiseAltitude};
+
+// The Sun crossing boundary `boundary` (0..3) upwards (`rising`) or
+// downwards, `hours` after the column's start.
+struct SunCrossing {
+    double hours;
+    int boundary;
+    bool rising;
+};
+
+// One stretch of a column in one band: hours from the column's start,
+// begin_hours < end_hours.
+struct BandSpan {
+    double begin_hours;
+    double end_hours;
+    SkyBand band;
+};
+
+// The band of the Sun whose altitude has the sine `sine_of_altitude`.
+SkyBand band_of_altitude(double sine_of_altitude);
+
+// The sine of the Sun's altitude `hours` after a column's start.
+using SineOfAltitude = std::function<double(double hours)>;
+
+// The bands of a column from hour 0 to hour 24, spans of one band joined:
+// the band of the Sun's altitude at hour 0, then a change at each crossing
+// in time order (band k + 1 after a rising crossing of boundary k, band k
+// after a setting one). Crossings outside 0..24 are ignored. A column
+// without crossings is one span: polar day or polar night as a full band.
+//
+// The observer reports one crossing of each kind per date, so a crossing
+// can be missing (two dusks on one date keep only the later). Where the
+// band before a crossing, or the band at hour 24, is not the one the
+// altitude calls for, the missing crossings are found on `sine_at` between
+// the previous crossing and this one by bisection, so that the band always
+// steps to a neighbouring one.
+std::vector<BandSpan> sky_bands(const SineOfAltitude& sine_at, std::vector<SunCrossing> crossings);
+
+struct ChartColumn {
+    OleDate date;                      // the date; by night, the date on whose evening the night begins
+    std::vector<BandSpan> bands;       // in time order, covering 0..24 without gap
+    std::vector<double> moonrise_hours;  // hours from the column's start
+    std::vector<double> moonset_hours;
+};
+
+struct YearChart {
+    RunParameters params;
+    std::vector<ChartColumn> columns;
+};
+
+// Clock hour at which a column starts: 0 (midnight of its date) by day, 12
+// (noon of its date, so that the night lies in the middle) by night.
+double column_start_hour(bool by_night);
+
+// The chart of the run `params` (a month or a whole year, by day or by
+// night), one column per row of the text table, with the observer given
+// the site here and asked afresh for every date (and by night the date
+// after the last). A column's crossings and Moon events are the observer's
+// answers that fall within its 24 hours (by night: the afternoon and
+// evening of the date, the night and morning of the next, as the table's
+// Moon columns take them); its bands are those of sky_bands on the
+// observer's own altitude of the Sun.
+YearChart year_chart(const RunParameters& params, astro& observer);

@@ -1,0 +1,316 @@
+#include "cli/table_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "tests/tables/scratch_dir.h"
+
+namespace {
+
+ParsedCommandLine parse(const std::vector<const char*>& args)
+{
+    std::vector<const char*> argv{"velnor-table"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return parse_table_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+ParsedCommandLine parse(std::initializer_list<const char*> args)
+{
+    return parse(std::vector<const char*>(args));
+}
+
+// The example site, May 2001: a case adds an option to it or replaces one.
+std::vector<const char*> example_args()
+{
+    return {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8", "--year", "2001", "--month", "5"};
+}
+
+std::vector<const char*> replace(std::vector<const char*> args, const char* option, const char* value)
+{
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (std::strcmp(args[i], option) == 0) {
+            args[i + 1] = value;
+            return args;
+        }
+    }
+    args.push_back(option);
+    args.push_back(value);
+    return args;
+}
+
+std::vector<const char*> without(std::vector<const char*> args, const char* option)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (std::strcmp(args[i], option) == 0) {
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
+    }
+    return args;
+}
+
+std::vector<const char*> plus(std::vector<const char*> args, std::initializer_list<const char*> more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+bool same_double(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+}  // namespace
+
+TEST(TableCommandLine, ReadsTheSiteWithItsSigns)
+{
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        const char* zone;
+        double expected_latitude, expected_longitude, expected_zone;
+    };
+    const Case cases[] = {
+        {"38.34416N", "122.70638W", "-8", 38.34416, 122.70638, -8},
+        {"33.86S", "151.21E", "+10", -33.86, -151.21, 10},
+        {"33.86s", "151.21e", "10", -33.86, -151.21, 10},
+        {"38.34416n", "122.70638w", "5.5", 38.34416, 122.70638, 5.5},
+        {"38.34416", "0W", "0", 38.34416, 0.0, 0.0},
+        {"-33.86", "180E", "-12", -33.86, -180, -12},
+        {"+12", "180W", "12", 12, 180, 12},
+        {"90N", "0.5e2W", "1e1", 90, 50, 10},
+        // Zero magnitudes with the southern, eastern or minus choice.
+        {"0S", "0E", "-0", -0.0, -0.0, -0.0},
+        {"-0", "0E", "-0.0", -0.0, -0.0, -0.0},
+        {"0N", "0W", "+0", 0.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.latitude << ' ' << c.longitude << ' ' << c.zone);
+        auto args = replace(replace(replace(example_args(), "--latitude", c.latitude), "--longitude", c.longitude),
+                            "--zone", c.zone);
+        const ParsedCommandLine parsed = parse(args);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+        EXPECT_EQ(parsed.error_text, "");
+        const RunParameters& p = parsed.command->params;
+        EXPECT_TRUE(same_double(p.latitude, c.expected_latitude)) << p.latitude;
+        EXPECT_TRUE(same_double(p.longitude, c.expected_longitude)) << p.longitude;
+        EXPECT_TRUE(same_double(p.time_zone, c.expected_zone)) << p.time_zone;
+    }
+}
+
+TEST(TableCommandLine, ReadsThePeriodLayoutAndOutput)
+{
+    struct Case {
+        std::vector<const char*> args;
+        int year, month;
+        bool whole_year, by_night;
+        const char* output;
+    };
+    const auto base = example_args();
+    const Case cases[] = {
+        {base, 2001, 5, false, false, ""},
+        {replace(base, "--month", "May"), 2001, 5, false, false, ""},
+        {replace(base, "--month", "dec"), 2001, 12, false, false, ""},
+        {replace(base, "--month", "JAN"), 2001, 1, false, false, ""},
+        {replace(base, "--month", "09"), 2001, 9, false, false, ""},
+        {replace(replace(base, "--year", "1000"), "--month", "12"), 1000, 12, false, false, ""},
+        {plus(without(replace(base, "--year", "3000"), "--month"), {"--whole-year"}), 3000, 1, true, false, ""},
+        {plus(base, {"--layout", "night"}), 2001, 5, false, true, ""},
+        {plus(base, {"--layout", "NIGHT", "-o", "out.txt"}), 2001, 5, false, true, "out.txt"},
+        {plus(base, {"--layout", "day", "--output", "-"}), 2001, 5, false, false, ""},
+        {plus(base, {"--output=table.txt"}), 2001, 5, false, false, "table.txt"},
+        {plus(base, {"-o", "--weird name"}), 2001, 5, false, false, "--weird name"},
+        {{"--zone=-8", "--year=2024", "--whole-year", "--latitude=-33.86", "--longitude=151.21E", "--layout=night"},
+         2024, 1, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const char* a : c.args) {
+            joined += std::string(a) + ' ';
+        }
+        SCOPED_TRACE(joined);
+        const ParsedCommandLine parsed = parse(c.args);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+        const RunParameters& p = parsed.command->params;
+        EXPECT_EQ(p.year, c.year);
+        EXPECT_EQ(p.month, c.month);
+        EXPECT_EQ(p.whole_year, c.whole_year);
+        EXPECT_EQ(p.by_night, c.by_night);
+        EXPECT_EQ(parsed.command->output, c.output);
+    }
+}
+
+TEST(TableCommandLine, RefusesBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<const char*> must_mention;
+    };
+    const auto base = example_args();
+    const Case cases[] = {
+        // Missing.
+        {without(base, "--latitude"), {"--latitude", "required", "0 to 90"}},
+        {without(base, "--longitude"), {"--longitude", "required", "W or E"}},
+        {without(base, "--zone"), {"--zone", "required", "-12 to +12"}},
+        {without(base, "--year"), {"--year", "required", "1000 to 3000"}},
+        {without(base, "--month"), {"--month", "--whole-year", "required"}},
+        {{}, {"required"}},
+        {plus(base, {"--month"}), {"--month"}},
+        // Repeated.
+        {plus(base, {"--year", "2002"}), {"--year", "once"}},
+        {plus(base, {"--latitude", "38.34416N"}), {"--latitude", "once"}},
+        {plus(base, {"--layout", "day", "--layout", "night"}), {"--layout", "once"}},
+        {plus(base, {"-o", "a.txt", "--output", "b.txt"}), {"--output", "once"}},
+        {plus(without(base, "--month"), {"--whole-year", "--whole-year"}), {"--whole-year", "once"}},
+        // Trailing junk, not numbers, NaN and infinities.
+        {replace(base, "--latitude", "38.3x4N"), {"--latitude", "38.3x4N", "0 to 90"}},
+        {replace(base, "--latitude", "38.34416 N"), {"--latitude", "38.34416 N"}},
+        {replace(base, "--latitude", "N"), {"--latitude", "\"N\""}},
+        {replace(base, "--latitude", ""), {"--latitude", "\"\""}},
+        {replace(base, "--latitude", "38,34416N"), {"--latitude", "38,34416N"}},
+        {replace(base, "--latitude", "nanN"), {"--latitude", "nanN"}},
+        {replace(base, "--latitude", "-33.86S"), {"--latitude", "-33.86S"}},
+        {replace(base, "--latitude", "0x10N"), {"--latitude", "0x10N"}},
+        {replace(base, "--longitude", "infW"), {"--longitude", "infW", "0 to 180"}},
+        {replace(base, "--longitude", "122.70638WE"), {"--longitude", "122.70638WE"}},
+        {replace(base, "--longitude", "-122.70638W"), {"--longitude", "-122.70638W"}},
+        {replace(base, "--zone", "nan"), {"--zone", "nan", "-12 to +12"}},
+        {replace(base, "--zone", "-inf"), {"--zone", "-inf"}},
+        {replace(base, "--zone", "infinity"), {"--zone", "infinity"}},
+        {replace(base, "--zone", "8h"), {"--zone", "8h"}},
+        {replace(base, "--zone", "++8"), {"--zone", "++8"}},
+        {replace(base, "--zone", "+-8"), {"--zone", "+-8"}},
+        {replace(base, "--year", "2001.0"), {"--year", "2001.0", "1000 to 3000"}},
+        {replace(base, "--year", "+2001"), {"--year", "+2001"}},
+        {replace(base, "--year", "two"), {"--year", "two"}},
+        {replace(base, "--month", "5th"), {"--month", "5th", "Jan to Dec"}},
+        {replace(base, "--month", "Sept"), {"--month", "Sept", "Jan to Dec"}},
+        // Magnitudes out of range.
+        {replace(base, "--latitude", "90.0001N"), {"--latitude", "90.0001N", "0 to 90"}},
+        {replace(base, "--latitude", "-95"), {"--latitude", "-95"}},
+        {replace(base, "--longitude", "180.5E"), {"--longitude", "180.5E", "0 to 180"}},
+        {replace(base, "--zone", "12.5"), {"--zone", "12.5", "-12 to +12"}},
+        {replace(base, "--zone", "-13"), {"--zone", "-13"}},
+        {replace(base, "--year", "999"), {"--year", "999", "1000 to 3000"}},
+        {replace(base, "--year", "3001"), {"--year", "3001"}},
+        {replace(base, "--month", "0"), {"--month", "\"0\"", "1 to 12"}},
+        {replace(base, "--month", "13"), {"--month", "13"}},
+        // A longitude without its hemisphere: both forms are shown.
+        {replace(base, "--longitude", "122.70638"), {"--longitude", "122.70638", "122.70638W", "122.70638E"}},
+        {replace(base, "--longitude", "-122.70638"), {"--longitude", "-122.70638", "122.70638W", "122.70638E"}},
+        // Conflicts, layouts, unknown options, stray words.
+        {plus(base, {"--whole-year"}), {"--month", "\"5\"", "--whole-year"}},
+        {plus(base, {"--layout", "week"}), {"--layout", "week", "day or night"}},
+        {plus(base, {"--colour", "red"}), {"--colour"}},
+        {plus(base, {"stray"}), {"stray"}},
+        {plus(base, {"-o", ""}), {"-o", "\"\"", "standard output"}},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const char* a : c.args) {
+            joined += std::string("[") + a + "] ";
+        }
+        SCOPED_TRACE(joined);
+        const ParsedCommandLine parsed = parse(c.args);
+        EXPECT_FALSE(parsed.command.has_value());
+        EXPECT_EQ(parsed.exit_code, kExitBadInput);
+        EXPECT_EQ(parsed.out_text, "");
+        // One line, beginning with the program's name.
+        ASSERT_FALSE(parsed.error_text.empty());
+        EXPECT_EQ(parsed.error_text.rfind("velnor-table: ", 0), 0u) << parsed.error_text;
+        EXPECT_EQ(parsed.error_text.find('\n'), parsed.error_text.size() - 1) << parsed.error_text;
+        for (const char* word : c.must_mention) {
+            EXPECT_NE(parsed.error_text.find(word), std::string::npos) << "no " << word << " in " << parsed.error_text;
+        }
+    }
+}
+
+TEST(TableCommandLine, ShowsHelpAndVersionOnStandardOutput)
+{
+    const ParsedCommandLine help = parse({"--help"});
+    EXPECT_FALSE(help.command.has_value());
+    EXPECT_EQ(help.exit_code, kExitSuccess);
+    EXPECT_EQ(help.error_text, "");
+    for (const char* word : {"--latitude", "--longitude", "--zone", "--year", "--month", "--whole-year", "--layout",
+                             "--output", "--version", "38.34416N", "122.70638W", "--zone -8", "151.21E"}) {
+        EXPECT_NE(help.out_text.find(word), std::string::npos) << "help lacks " << word;
+    }
+    // Help wins even over bad input elsewhere on the line.
+    EXPECT_EQ(parse({"--year", "5", "-h"}).exit_code, kExitSuccess);
+
+    const ParsedCommandLine version = parse({"--version"});
+    EXPECT_FALSE(version.command.has_value());
+    EXPECT_EQ(version.exit_code, kExitSuccess);
+    EXPECT_EQ(version.out_text, std::string("velnor-table ") + VELNOR_VERSION + "\n");
+    EXPECT_EQ(version.error_text, "");
+}
+
+TEST(TableCommandRun, ReportsFileErrorsWithThePathAndTheSystemsReason)
+{
+    ScratchDir dir;
+    const std::string locked = dir.file("locked.txt");
+    write_bytes(locked, "kept");
+    const int holder = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const std::string missing = dir.file("no-such-folder/t.txt");
+
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {missing, "velnor-table: Couldn't open outfile: " + missing + ": " + std::strerror(ENOENT) + "\n"},
+        {dir.file(""), "velnor-table: Couldn't open outfile: " + dir.file("") + ": " + std::strerror(EISDIR) + "\n"},
+        {locked, "velnor-table: Couldn't open outfile: " + locked + ": the file is locked by another run\n"},
+        {"/dev/full", std::string("velnor-table: File write error: /dev/full: ") + std::strerror(ENOSPC) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TableCommand command;
+        command.params = {38.34416, 122.70638, -8, 2001, 5, false, false};
+        command.output = c.path;
+        std::string error_text;
+        EXPECT_EQ(run_table_command(command, -1, error_text), kExitFileError);
+        EXPECT_EQ(error_text, c.expected);
+    }
+    EXPECT_EQ(read_bytes(locked), "kept");
+    ::close(holder);
+}
+
+TEST(TableCommandRun, WritesToTheGivenDescriptorWhenNoFileIsNamed)
+{
+    ScratchDir dir;
+    TableCommand command;
+    command.params = {38.34416, 122.70638, -8, 2001, 5, false, true};
+    command.output = dir.file("named.txt");
+    std::string error_text;
+    ASSERT_EQ(run_table_command(command, -1, error_text), kExitSuccess);
+    EXPECT_EQ(error_text, "");
+
+    const std::string unnamed = dir.file("unnamed.txt");
+    const int fd = ::open(unnamed.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    command.output.clear();
+    EXPECT_EQ(run_table_command(command, fd, error_text), kExitSuccess);
+    ::close(fd);
+    EXPECT_EQ(error_text, "");
+    EXPECT_EQ(read_bytes(unnamed), read_bytes(dir.file("named.txt")));
+
+    // A descriptor that cannot be written: "File write error" on standard output.
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    EXPECT_EQ(run_table_command(command, full, error_text), kExitFileError);
+    ::close(full);
+    EXPECT_EQ(error_text, std::string("velnor-table: File write error: standard output: ") + std::strerror(ENOSPC) + "\n");
+}

@@ -1,0 +1,230 @@
+// velnor-table --format and --chart run as a process.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "tables/chart_svg.h"
+#include "tables/csv_table.h"
+#include "tables/event_records.h"
+#include "tables/json_table.h"
+#include "tables/year_chart.h"
+#include "tests/cli/tool_process.h"
+#include "tests/tables/scratch_dir.h"
+
+namespace {
+
+const std::vector<std::string> kMay = {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
+                                       "--year",     "2001",      "--month",     "5"};
+constexpr RunParameters kMayParams{38.34416, 122.70638, -8, 2001, 5, false, false};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// The same outputs made in this process.
+std::string csv_of(const RunParameters& p)
+{
+    astro observer;
+    return csv_table(event_records(p, observer), p.by_night);
+}
+
+std::string json_of(const RunParameters& p)
+{
+    astro observer;
+    return json_table(p, event_records(p, observer));
+}
+
+std::string chart_of(const RunParameters& p)
+{
+    astro observer;
+    return chart_svg(year_chart(p, observer));
+}
+
+std::string text_of(const RunParameters& p, const ScratchDir& dir)
+{
+    const std::string path = dir.file("reference.txt");
+    astro observer;
+    EXPECT_EQ(run_almanac(p, path, observer, [] {}), RunOutcome::done);
+    return read_bytes(path);
+}
+
+}  // namespace
+
+TEST(VelnorTableFormats, WritesCsvAndJsonToStandardOutputOrTheFile)
+{
+    struct Case {
+        std::vector<std::string> args;
+        RunParameters params;
+        bool json;
+    };
+    const Case cases[] = {
+        {with(kMay, {"--format", "csv"}), kMayParams, false},
+        {with(kMay, {"--format", "json", "--layout", "night"}), {38.34416, 122.70638, -8, 2001, 5, false, true}, true},
+        {{"--latitude", "33.86S", "--longitude", "151.21E", "--zone", "+10", "--year", "2024", "--whole-year",
+          "--layout", "night", "--format", "csv"},
+         {-33.86, -151.21, 10, 2024, 1, true, true},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back() + (c.params.by_night ? " night" : " day"));
+        const std::string expected = c.json ? json_of(c.params) : csv_of(c.params);
+        const ToolResult to_stdout = run_table_tool(c.args);
+        EXPECT_EQ(to_stdout.exit_status, 0);
+        EXPECT_EQ(to_stdout.err, "");
+        EXPECT_EQ(to_stdout.out, expected);
+
+        ScratchDir dir;
+        const std::string path = dir.file("out put.csv");
+        write_bytes(path, std::string(300000, 'z'));  // replaced, not appended to
+        const ToolResult to_file = run_table_tool(with(c.args, {"-o", path}));
+        EXPECT_EQ(to_file.exit_status, 0);
+        EXPECT_EQ(to_file.err, "");
+        EXPECT_EQ(to_file.out, "");
+        EXPECT_EQ(read_bytes(path), expected);
+    }
+}
+
+TEST(VelnorTableFormats, DrawsTheChartBesideTheTable)
+{
+    ScratchDir dir;
+    const std::string chart = dir.file("may.svg");
+    const std::string table = dir.file("may.txt");
+    {
+        // Without -o the table still goes to standard output.
+        const ToolResult r = run_table_tool(with(kMay, {"--chart", chart}));
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, text_of(kMayParams, dir));
+        EXPECT_EQ(read_bytes(chart), chart_of(kMayParams));
+    }
+    {
+        const ToolResult r = run_table_tool(with(kMay, {"--chart", chart, "-o", table, "--format", "csv"}));
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_bytes(table), csv_of(kMayParams));
+        EXPECT_EQ(read_bytes(chart), chart_of(kMayParams));
+    }
+    {
+        // A whole year by night, the chart on standard output.
+        const RunParameters year{38.34416, 122.70638, -8, 2001, 1, true, true};
+        const ToolResult r = run_table_tool({"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
+                                             "--year", "2001", "--whole-year", "--layout", "night", "-o", table,
+                                             "--chart", "-"});
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, chart_of(year));
+        EXPECT_EQ(read_bytes(table), text_of(year, dir));
+    }
+}
+
+TEST(VelnorTableFormats, BadFormatOrChartTouchesNoFileAndExitsWithTwo)
+{
+    ScratchDir dir;
+    const std::string existing = dir.file("existing.txt");
+    const std::string existing_chart = dir.file("existing.svg");
+    write_bytes(existing, "mine");
+    write_bytes(existing_chart, "my chart");
+    const std::string absent = dir.file("absent.txt");
+    const std::string absent_chart = dir.file("absent.svg");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--format", "xml"},
+        {"--format", "csv", "--format", "json"},
+        {"--layout", "week"},
+        {"--latitude", "95N"},
+    };
+    for (const auto& bad : cases) {
+        for (const auto& [table, chart] : {std::pair{existing, existing_chart}, std::pair{absent, absent_chart}}) {
+            SCOPED_TRACE(bad.front() + " " + bad[1] + " -> " + table);
+            const ToolResult r = run_table_tool(with(with(kMay, bad), {"-o", table, "--chart", chart}));
+            EXPECT_EQ(r.exit_status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("velnor-table: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_EQ(read_bytes(existing), "mine");
+            EXPECT_EQ(read_bytes(existing_chart), "my chart");
+            EXPECT_FALSE(std::filesystem::exists(absent));
+            EXPECT_FALSE(std::filesystem::exists(absent_chart));
+        }
+    }
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--chart", existing, "-o", existing},
+                                                std::vector<std::string>{"--chart", "-"},
+                                                std::vector<std::string>{"--chart", "", "-o", existing}}) {
+        SCOPED_TRACE(bad[1]);
+        const ToolResult r = run_table_tool(with(kMay, bad));
+        EXPECT_EQ(r.exit_status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_bytes(existing), "mine");
+    }
+}
+
+TEST(VelnorTableFormats, FileErrorsExitWithOneAndSayWhichFileAndWhy)
+{
+    ScratchDir dir;
+    const std::string table = dir.file("t.txt");
+    {
+        // The table is written first; a chart that cannot be opened is
+        // reported with its own path.
+        const std::string chart = dir.file("missing/c.svg");
+        const ToolResult r = run_table_tool(with(kMay, {"-o", table, "--chart", chart}));
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err, "velnor-table: Couldn't open outfile: " + chart + ": " + std::strerror(ENOENT) + "\n");
+        EXPECT_EQ(read_bytes(table), text_of(kMayParams, dir));
+    }
+    {
+        const ToolResult r = run_table_tool(with(kMay, {"-o", table, "--chart", "/dev/full"}));
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err, std::string("velnor-table: File write error: /dev/full: ") + std::strerror(ENOSPC) + "\n");
+    }
+    {
+        // A table that fails leaves the chart alone.
+        const std::string chart = dir.file("never.svg");
+        const std::string missing = dir.file("missing/t.csv");
+        const ToolResult r = run_table_tool(with(kMay, {"--format", "csv", "-o", missing, "--chart", chart}));
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err, "velnor-table: Couldn't open outfile: " + missing + ": " + std::strerror(ENOENT) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(chart));
+    }
+    {
+        const ToolResult r = run_table_tool(with(kMay, {"--format", "csv", "-o", "/dev/full"}));
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err, std::string("velnor-table: File write error: /dev/full: ") + std::strerror(ENOSPC) + "\n");
+    }
+    {
+        const ToolResult r = run_table_tool(with(kMay, {"--format", "json"}), "/dev/full");
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err,
+                  std::string("velnor-table: File write error: standard output: ") + std::strerror(ENOSPC) + "\n");
+    }
+    {
+        const ToolResult r = run_table_tool(with(kMay, {"-o", table, "--chart", "-"}), "/dev/full");
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err,
+                  std::string("velnor-table: File write error: standard output: ") + std::strerror(ENOSPC) + "\n");
+    }
+}
+
+TEST(VelnorTableFormats, ChartLockedByAnotherRunIsLeftAsItWas)
+{
+    ScratchDir dir;
+    const std::string chart = dir.file("held.svg");
+    write_bytes(chart, "another run's chart");
+    const int held = ::open(chart.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0) << std::strerror(errno);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+    const ToolResult r = run_table_tool(with(kMay, {"-o", dir.file("t.txt"), "--chart", chart}));
+    ::close(held);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err, "velnor-table: Couldn't open outfile: " + chart + ": the file is locked by another run\n");
+    EXPECT_EQ(read_bytes(chart), "another run's chart");
+}

@@ -1,0 +1,134 @@
+// The built velnor-table run as a process, as a user runs it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tables/almanac_run.h"
+#include "tests/cli/tool_process.h"
+#include "tests/tables/scratch_dir.h"
+
+namespace {
+
+// The same table made in this process by the run the window uses.
+std::string table_by_the_run(const RunParameters& p, const ScratchDir& dir)
+{
+    const std::string path = dir.file("reference.txt");
+    astro observer;
+    EXPECT_EQ(run_almanac(p, path, observer, [] {}), RunOutcome::done);
+    return read_bytes(path);
+}
+
+}  // namespace
+
+TEST(VelnorTableProcess, WritesTheExampleTableToStandardOutput)
+{
+    ScratchDir dir;
+    const ToolResult r = run_table_tool({"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
+                                      "--year", "2001", "--month", "5"});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, table_by_the_run({38.34416, 122.70638, -8, 2001, 5, false, false}, dir));
+}
+
+TEST(VelnorTableProcess, WritesTheSameFileAsTheWindowsRun)
+{
+    struct Case {
+        std::vector<std::string> args;
+        RunParameters params;
+    };
+    const Case cases[] = {
+        {{"--latitude", "33.86S", "--longitude", "151.21E", "--zone", "+10", "--year", "2024", "--whole-year",
+          "--layout", "night"},
+         {-33.86, -151.21, 10, 2024, 1, true, true}},
+        {{"--latitude", "0S", "--longitude", "0E", "--zone", "-0", "--year", "1000", "--month", "Feb"},
+         {-0.0, -0.0, -0.0, 1000, 2, false, false}},
+        {{"--latitude", "69.65", "--longitude", "18.96E", "--zone", "1", "--year", "3000", "--month", "dec",
+          "--layout", "NIGHT"},
+         {69.65, -18.96, 1, 3000, 12, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        ScratchDir dir;
+        const std::string path = dir.file("out put.txt");
+        write_bytes(path, std::string(200000, 'z'));  // replaced, not appended to
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", path});
+        const ToolResult r = run_table_tool(args);
+        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_bytes(path), table_by_the_run(c.params, dir));
+    }
+}
+
+TEST(VelnorTableProcess, BadInputTouchesNoFileAndExitsWithTwo)
+{
+    ScratchDir dir;
+    const std::string existing = dir.file("existing.txt");
+    write_bytes(existing, "mine");
+    const std::string absent = dir.file("absent.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--latitude", "95N", "--longitude", "1W", "--zone", "0", "--year", "2001", "--month", "5"},
+        {"--latitude", "5N", "--longitude", "1", "--zone", "0", "--year", "2001", "--month", "5"},
+        {"--latitude", "5N", "--longitude", "1W", "--zone", "0", "--year", "2001", "--month", "5", "--whole-year"},
+        {"--latitude", "5N", "--longitude", "1W", "--zone", "0", "--year", "2001"},
+        {"--latitude", "5N", "--longitude", "1W", "--zone", "0", "--year", "2001", "--month", "5", "--bogus"},
+    };
+    for (const auto& base : cases) {
+        for (const std::string& target : {existing, absent}) {
+            SCOPED_TRACE(base.back() + " -> " + target);
+            std::vector<std::string> args = base;
+            args.insert(args.end(), {"-o", target});
+            const ToolResult r = run_table_tool(args);
+            EXPECT_EQ(r.exit_status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("velnor-table: ", 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_EQ(read_bytes(existing), "mine");
+            EXPECT_FALSE(std::filesystem::exists(absent));
+        }
+    }
+}
+
+TEST(VelnorTableProcess, FileErrorsExitWithOneAndSayWhy)
+{
+    ScratchDir dir;
+    const std::vector<std::string> site = {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
+                                           "--year",     "2001",      "--month",     "5"};
+    {
+        std::vector<std::string> args = site;
+        const std::string path = dir.file("missing/t.txt");
+        args.insert(args.end(), {"-o", path});
+        const ToolResult r = run_table_tool(args);
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err, "velnor-table: Couldn't open outfile: " + path + ": " + std::strerror(ENOENT) + "\n");
+    }
+    {
+        std::vector<std::string> args = site;
+        args.insert(args.end(), {"-o", "/dev/full"});
+        const ToolResult r = run_table_tool(args);
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err, std::string("velnor-table: File write error: /dev/full: ") + std::strerror(ENOSPC) + "\n");
+    }
+    {
+        // Standard output on a full device.
+        const ToolResult r = run_table_tool(site, "/dev/full");
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(r.err,
+                  std::string("velnor-table: File write error: standard output: ") + std::strerror(ENOSPC) + "\n");
+    }
+}
+
+TEST(VelnorTableProcess, AnswersHelpAndVersion)
+{
+    const ToolResult help = run_table_tool({"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("--latitude"), std::string::npos);
+    const ToolResult version = run_table_tool({"--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, std::string("velnor-table ") + VELNOR_VERSION + "\n");
+}

@@ -1,0 +1,380 @@
+#include "settings/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings_mapping.h"
+#include "tests/settings/settings_test_support.h"
+
+using settings_test::built_in_defaults;
+using settings_test::ByteVector;
+using settings_test::counting_bytes;
+using settings_test::expect_bytes;
+using settings_test::FakeDialog;
+using settings_test::Golden;
+using settings_test::read_bytes;
+using settings_test::TempFolder;
+using settings_test::write_bytes;
+
+namespace {
+
+constexpr std::uint8_t kUntouched = 0xA5;
+
+ByteVector bytes_of(const SettingsRecord& record)
+{
+    return ByteVector(record.bytes().begin(), record.bytes().end());
+}
+
+SettingsRecord untouched_record()
+{
+    SettingsRecord record;
+    record.store_front(ByteVector(48, kUntouched));
+    return record;
+}
+
+std::vector<std::string> names_in(const TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.folder())) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Velnor.cfg in `folder`, holding 1, 2, 3, ... when `size` is given, else
+// not there.
+std::string settings_path_in(const TempFolder& folder, std::optional<std::size_t> size)
+{
+    const std::string path = folder / "Velnor.cfg";
+    if (size) {
+        write_bytes(path, counting_bytes(*size));
+    }
+    return path;
+}
+
+// Holds an exclusive flock on a file through its own open file
+// description, as another instance of the program would.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    ~HeldLock() { release(); }
+    void release()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+TEST(LoadSettings, StoresWhatArrivesAndReportsHowMuch)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> file_size;  // nullopt: no file
+        LoadOutcome outcome;
+        std::size_t stored;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, LoadOutcome::not_opened, 0},
+        {"empty file", 0, LoadOutcome::short_read, 0},
+        {"47 bytes", 47, LoadOutcome::short_read, 47},
+        {"48 bytes", 48, LoadOutcome::complete, 48},
+        {"60 bytes: the first 48", 60, LoadOutcome::complete, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = settings_path_in(folder, c.file_size);
+        SettingsRecord record = untouched_record();
+
+        EXPECT_EQ(load_settings(path, record), c.outcome);
+
+        ByteVector expected(48, kUntouched);
+        for (std::size_t i = 0; i < c.stored; ++i) {
+            expected[i] = static_cast<std::uint8_t>(i + 1);
+        }
+        expect_bytes(bytes_of(record), expected);
+        if (c.file_size) {
+            expect_bytes(read_bytes(path), counting_bytes(*c.file_size));
+        }
+    }
+}
+
+TEST(LoadSettings, ReportsAFailedReadAfterTheOpenWithItsOwnText)
+{
+    TempFolder folder;
+    // A folder where the file should be: it opens for reading, but the read
+    // itself fails.
+    const std::string path = folder / "Velnor.cfg";
+    std::filesystem::create_directory(path);
+    SettingsRecord record = untouched_record();
+    std::string read_error;
+
+    EXPECT_EQ(load_settings(path, record, read_error), LoadOutcome::read_failed);
+
+    EXPECT_EQ(read_error, path + ": Is a directory");
+    expect_bytes(bytes_of(record), ByteVector(48, kUntouched));
+    EXPECT_EQ(settings_warning(LoadOutcome::read_failed), nullptr);
+}
+
+TEST(SaveSettings, ReplacesTheFileWithExactly48Bytes)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> old_size;
+    };
+    const Case cases[] = {
+        {"no file yet", std::nullopt},
+        {"empty file", 0},
+        {"47-byte file", 47},
+        {"48-byte file", 48},
+        {"60-byte file", 60},
+    };
+    SettingsRecord record;
+    record.store_front(counting_bytes(48));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder / "Velnor.cfg";
+        if (c.old_size) {
+            write_bytes(path, ByteVector(*c.old_size, 0xEE));
+        }
+
+        EXPECT_EQ(save_settings(path, record), SaveOutcome::written);
+
+        expect_bytes(read_bytes(path), counting_bytes(48));
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{"Velnor.cfg"});
+    }
+}
+
+TEST(SaveSettings, KeepsTheOldFilesPermissions)
+{
+    TempFolder folder;
+    const std::string path = folder / "Velnor.cfg";
+    write_bytes(path, ByteVector(48, 0));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+    EXPECT_EQ(save_settings(path, SettingsRecord()), SaveOutcome::written);
+
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(SaveSettings, ReplacesTheFileALinkNamesAndKeepsTheLink)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "real");
+    const std::string real = folder / "real/Velnor.cfg";
+    const std::string link = folder / "Velnor.cfg";
+    write_bytes(real, ByteVector(60, 0xEE));
+    std::filesystem::create_symlink(real, link);
+    SettingsRecord record;
+    record.store_front(counting_bytes(48));
+
+    EXPECT_EQ(save_settings(link, record), SaveOutcome::written);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    expect_bytes(read_bytes(real), counting_bytes(48));
+}
+
+TEST(SaveSettings, ReportsNotOpenedWhenNothingCanBeCreated)
+{
+    struct Case {
+        const char* name;
+        std::string relative_path;
+    };
+    const Case cases[] = {
+        {"folder missing", "missing/Velnor.cfg"},
+        {"a folder stands at the path", "taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::filesystem::create_directory(folder / "taken");
+        const std::string path = folder / c.relative_path;
+
+        EXPECT_EQ(save_settings(path, SettingsRecord()), SaveOutcome::not_opened);
+
+        EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "taken"));
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{"taken"});
+    }
+}
+
+TEST(SettingsFile, IsNotOpenedWhileAnotherInstanceHoldsIt)
+{
+    TempFolder folder;
+    const std::string path = folder / "Velnor.cfg";
+    write_bytes(path, counting_bytes(48));
+    HeldLock other(path);
+
+    SettingsRecord record = untouched_record();
+    EXPECT_EQ(load_settings(path, record), LoadOutcome::not_opened);
+    expect_bytes(bytes_of(record), ByteVector(48, kUntouched));
+
+    EXPECT_EQ(save_settings(path, SettingsRecord()), SaveOutcome::not_opened);
+    expect_bytes(read_bytes(path), counting_bytes(48));
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"Velnor.cfg"});
+
+    other.release();
+    EXPECT_EQ(load_settings(path, record), LoadOutcome::complete);
+    EXPECT_EQ(save_settings(path, SettingsRecord()), SaveOutcome::written);
+    expect_bytes(read_bytes(path), ByteVector(48, 0));
+}
+
+// A file-size limit makes the write itself fail, even for root: with limit
+// 0 the write is refused, with 20 only 20 of the 48 bytes go out. The save
+// runs in a child process so the limit never touches the test runner.
+TEST(SaveSettings, ReportsAFailedWriteAndKeepsTheOldRecord)
+{
+    struct Case {
+        const char* name;
+        rlim_t size_limit;
+    };
+    const Case cases[] = {
+        {"write refused", 0},
+        {"write cut short", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder / "Velnor.cfg";
+        write_bytes(path, counting_bytes(48));
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = c.size_limit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const SaveOutcome outcome = save_settings(path, SettingsRecord());
+            ::_exit(outcome == SaveOutcome::write_failed ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report write_failed";
+
+        expect_bytes(read_bytes(path), counting_bytes(48));
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{"Velnor.cfg"});
+    }
+}
+
+TEST(SettingsWarning, GivesTheTextOfEachOutcome)
+{
+    EXPECT_EQ(settings_warning(LoadOutcome::complete), nullptr);
+    EXPECT_STREQ(settings_warning(LoadOutcome::not_opened), "Couldn't open configuration file");
+    EXPECT_STREQ(settings_warning(LoadOutcome::short_read), "Couldn't read configuration file");
+    EXPECT_EQ(settings_warning(SaveOutcome::written), nullptr);
+    EXPECT_STREQ(settings_warning(SaveOutcome::not_opened), "Couldn't open configuration file");
+    EXPECT_STREQ(settings_warning(SaveOutcome::write_failed), "Error writing configuration file");
+}
+
+// One start and one exit of the dialog with Save on Exit unchecked at exit:
+// whatever the start found, the file then holds what was loaded with bytes
+// 36 to 39 set to 0, exactly 48 bytes.
+TEST(SettingsFile, StartAndUncheckedExitWriteBackWhatWasLoaded)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> file_size;
+        LoadOutcome outcome;
+        ByteVector written;
+    };
+    const ByteVector forty_seven = counting_bytes(47);
+    const Case cases[] = {
+        {"no file: 48 zero bytes", std::nullopt, LoadOutcome::not_opened, Golden().vector()},
+        {"empty file: 48 zero bytes", 0, LoadOutcome::short_read, Golden().vector()},
+        {"47 bytes: kept, then one zero byte", 47, LoadOutcome::short_read,
+         Golden(forty_seven).int32(36, 0).bits(47, 1, 0).vector()},
+        {"48 bytes: kept", 48, LoadOutcome::complete, Golden(counting_bytes(48)).int32(36, 0).vector()},
+        {"60 bytes: the first 48 kept", 60, LoadOutcome::complete, Golden(counting_bytes(48)).int32(36, 0).vector()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = settings_path_in(folder, c.file_size);
+        SettingsRecord record;
+        FakeDialog dialog;
+        dialog.state = built_in_defaults();
+
+        const LoadOutcome outcome = load_settings(path, record);
+        EXPECT_EQ(outcome, c.outcome);
+        if (outcome == LoadOutcome::complete) {
+            apply_settings(record, dialog);
+        } else {
+            EXPECT_EQ(dialog.exchanges, 0) << "nothing is applied from an incomplete record";
+        }
+        dialog.state.save_on_exit = 0;
+        refresh_settings(record, dialog);
+        EXPECT_EQ(save_settings(path, record), SaveOutcome::written);
+
+        expect_bytes(read_bytes(path), c.written);
+    }
+}
+
+TEST(SettingsFile, CheckedExitWritesTheSignedValuesTheDialogShows)
+{
+    TempFolder folder;
+    const std::string path = folder / "Velnor.cfg";
+    // A 47-byte file: the byte that never arrived stays zero, and no field
+    // the dialog refreshes lies in it.
+    write_bytes(path, counting_bytes(47));
+    SettingsRecord record;
+    FakeDialog dialog;
+    dialog.state = built_in_defaults();
+    ASSERT_EQ(load_settings(path, record), LoadOutcome::short_read);
+
+    dialog.state.latitude = 38.34416;
+    dialog.state.longitude = 122.70638;
+    dialog.state.time_zone = 8;
+    dialog.state.zone_sign = 1;
+    dialog.state.year = 2001;
+    dialog.state.month = 4;
+    dialog.state.whole_year = 0;
+    dialog.state.output_format = 0;
+    dialog.state.save_on_exit = 1;
+    refresh_settings(record, dialog);
+    EXPECT_EQ(save_settings(path, record), SaveOutcome::written);
+
+    expect_bytes(read_bytes(path), settings_test::worked_example(counting_bytes(47)).bits(47, 1, 0).vector());
+
+    // The next start gets the same site and period back.
+    SettingsRecord next;
+    FakeDialog next_dialog;
+    ASSERT_EQ(load_settings(path, next), LoadOutcome::complete);
+    apply_settings(next, next_dialog);
+    EXPECT_EQ(next_dialog.shown.latitude, 38.34416);
+    EXPECT_EQ(next_dialog.shown.time_zone, 8);
+    EXPECT_EQ(next_dialog.shown.zone_sign, 1);
+    EXPECT_EQ(next_dialog.shown.year, 2001);
+    EXPECT_EQ(next_dialog.shown.month, 4);
+    EXPECT_EQ(next_dialog.shown.save_on_exit, 1);
+}

@@ -1,0 +1,231 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings_dialog.h"
+
+namespace settings_test {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the test ends.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velnor-settings-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        }
+        path_ = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    // The folder's path with a trailing '/'.
+    std::string folder() const { return path_.string() + "/"; }
+    std::string operator/(const std::string& name) const { return folder() + name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline ByteVector read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return ByteVector(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void write_bytes(const std::string& path, const ByteVector& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// 1, 2, 3, ... : every byte of a fixture file tells its own offset.
+inline ByteVector counting_bytes(std::size_t count)
+{
+    ByteVector bytes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i + 1);
+    }
+    return bytes;
+}
+
+// Builds expected record bytes by hand from the file's documented layout:
+// little-endian, doubles as their IEEE 754 bit pattern.
+class Golden {
+public:
+    Golden() { bytes_.fill(0); }
+    explicit Golden(const ByteVector& start)
+    {
+        bytes_.fill(0);
+        for (std::size_t i = 0; i < start.size() && i < bytes_.size(); ++i) {
+            bytes_[i] = start[i];
+        }
+    }
+    Golden& bits(std::size_t offset, std::size_t size, std::uint64_t value)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes_.at(offset + i) = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+        }
+        return *this;
+    }
+    Golden& real(std::size_t offset, double value) { return bits(offset, 8, std::bit_cast<std::uint64_t>(value)); }
+    Golden& int32(std::size_t offset, std::int32_t value)
+    {
+        return bits(offset, 4, std::bit_cast<std::uint32_t>(value));
+    }
+    ByteVector vector() const { return ByteVector(bytes_.begin(), bytes_.end()); }
+
+private:
+    std::array<std::uint8_t, 48> bytes_{};
+};
+
+// The worked example as a record: 38.34416 N, 122.70638 W, eight hours
+// behind UT, May 2001 by month, Save on Exit checked, by day; the bytes of
+// `start` wherever no field lies.
+inline Golden worked_example(const ByteVector& start = {})
+{
+    Golden golden(start);
+    golden.real(0, 38.34416)
+        .real(8, 122.70638)
+        .real(16, -8)
+        .int32(24, 2001)
+        .int32(28, 4)
+        .int32(32, 0)
+        .int32(36, 1)
+        .int32(40, 0);
+    return golden;
+}
+
+// Compares two byte strings and names the first difference.
+inline void expect_bytes(const ByteVector& actual, const ByteVector& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << "length differs";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at byte " << i << ": got " << int(actual[i]) << ", expected "
+                          << int(expected[i]);
+            return;
+        }
+    }
+}
+
+inline bool same_bits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// What the dialog holds: fields, selector positions and the period state.
+struct DialogState {
+    double latitude = 0;
+    double longitude = 0;
+    double time_zone = 0;
+    std::int32_t save_on_exit = 0;
+    std::int32_t output_format = -1;
+    std::int32_t whole_year = 0;
+    int latitude_hemisphere = 0;
+    int longitude_hemisphere = 0;
+    int zone_sign = 0;
+    int month = 0;
+    int year = 2000;
+};
+
+// The dialog without a window. exchange_to_controls keeps a copy of the
+// state, so a test sees what the controls would have shown.
+class FakeDialog : public SettingsDialog {
+public:
+    DialogState state;
+    DialogState shown;
+    int exchanges = 0;
+    int period_state_entries = 0;
+
+    double latitude() const override { return state.latitude; }
+    void set_latitude(double value) override { state.latitude = value; }
+    double longitude() const override { return state.longitude; }
+    void set_longitude(double value) override { state.longitude = value; }
+    double time_zone() const override { return state.time_zone; }
+    void set_time_zone(double value) override { state.time_zone = value; }
+    std::int32_t save_on_exit() const override { return state.save_on_exit; }
+    void set_save_on_exit(std::int32_t value) override { state.save_on_exit = value; }
+    std::int32_t output_format() const override { return state.output_format; }
+    void set_output_format(std::int32_t value) override { state.output_format = value; }
+    std::int32_t whole_year() const override { return state.whole_year; }
+    void enter_by_year_state() override
+    {
+        state.whole_year = 1;
+        ++period_state_entries;
+    }
+    void enter_by_month_state() override
+    {
+        state.whole_year = 0;
+        ++period_state_entries;
+    }
+    int selector_position(Selector which) override { return position(which); }
+    void set_selector_position(Selector which, int value) override { position(which) = value; }
+    void exchange_to_controls() override
+    {
+        shown = state;
+        ++exchanges;
+    }
+
+private:
+    int& position(Selector which)
+    {
+        switch (which) {
+        case Selector::latitude_hemisphere:
+            return state.latitude_hemisphere;
+        case Selector::longitude_hemisphere:
+            return state.longitude_hemisphere;
+        case Selector::zone_sign:
+            return state.zone_sign;
+        case Selector::month:
+            return state.month;
+        case Selector::year:
+            break;
+        }
+        return state.year;
+    }
+};
+
+// The state the dialog starts with before any settings are applied.
+inline DialogState built_in_defaults()
+{
+    DialogState defaults;
+    defaults.latitude = 38.34416;
+    defaults.longitude = 122.70638;
+    defaults.time_zone = 8;
+    return defaults;
+}
+
+// An environment made of a fixed table of variables.
+inline auto environment_of(std::map<std::string, std::string> variables)
+{
+    return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
+        const auto found = variables.find(name);
+        if (found == variables.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    };
+}
+
+}  // namespace settings_test

@@ -1,0 +1,321 @@
+#include "tables/chart_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/civil.h"
+#include "tests/tables/scoped_locale.h"
+#include "tests/tables/xml_reader.h"
+
+namespace {
+
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+const std::vector<std::string> kBandClasses = {"night", "astronomical", "nautical", "civil", "day"};
+// Printed in grey, neighbouring bands must stay apart: at least this many
+// of 255 grey levels between them.
+constexpr double kSmallestGreyStep = 40;
+// Coordinates are written with two decimals.
+constexpr double kCoordinateSlack = 0.011;
+
+std::string chart_of(const RunParameters& p)
+{
+    astro observer;
+    return chart_svg(year_chart(p, observer));
+}
+
+XmlElement parsed(const std::string& svg)
+{
+    XmlReader reader(svg);
+    const auto root = reader.read();
+    EXPECT_TRUE(root.has_value()) << reader.error();
+    return root.value_or(XmlElement{});
+}
+
+double number_attribute(const XmlElement& e, const char* name)
+{
+    const std::string* text = e.attribute(name);
+    EXPECT_NE(text, nullptr) << "no " << name << " on <" << e.name << ">";
+    return text == nullptr ? 0 : std::strtod(text->c_str(), nullptr);
+}
+
+std::string iso(std::int64_t days_from_1970)
+{
+    const civil::Date d = civil::civil_from_days(days_from_1970);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(d.year), d.month, d.day);
+    return buffer;
+}
+
+const XmlElement* column_titled(const XmlElement& root, const std::string& date)
+{
+    for (const XmlElement* column : root.all("g", "column")) {
+        const auto titles = column->all("title");
+        if (!titles.empty() && titles.front()->text == date) {
+            return column;
+        }
+    }
+    return nullptr;
+}
+
+std::string text_of_all(const XmlElement& root)
+{
+    std::string all;
+    for (const XmlElement* e : root.all("text")) {
+        all += e->text + "\n";
+    }
+    return all;
+}
+
+}  // namespace
+
+TEST(ChartSvg, IsWellFormedWithOneFullColumnPerDate)
+{
+    struct Case {
+        RunParameters params;
+        int first_year;
+        unsigned first_month;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {{38.34416, 122.70638, -8, 2001, 5, false, false}, 2001, 5, 31},
+        {{38.34416, 122.70638, -8, 2001, 1, true, true}, 2001, 1, 365},
+        {{78, -15.6, 1, 2024, 1, true, false}, 2024, 1, 366},
+        {{78, -15.6, 1, 2024, 2, false, true}, 2024, 2, 29},
+        {{-33.86, -151.21, 10, 2001, 2, false, false}, 2001, 2, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.params.latitude << " " << c.params.year << "-" << c.params.month
+                                        << (c.params.whole_year ? " year" : "") << (c.params.by_night ? " night" : ""));
+        const std::string svg = chart_of(c.params);
+        EXPECT_EQ(svg.find('\r'), std::string::npos);
+        const XmlElement root = parsed(svg);
+        ASSERT_EQ(root.name, "svg");
+        ASSERT_NE(root.attribute("xmlns"), nullptr);
+        EXPECT_EQ(*root.attribute("xmlns"), kSvgNamespace);
+        EXPECT_GT(number_attribute(root, "width"), 0);
+        EXPECT_GT(number_attribute(root, "height"), 0);
+
+        const auto frames = root.all("rect", "frame");
+        ASSERT_EQ(frames.size(), 1u);
+        const double top = number_attribute(*frames[0], "y");
+        const double height = number_attribute(*frames[0], "height");
+        const double left = number_attribute(*frames[0], "x");
+        const double width = number_attribute(*frames[0], "width");
+
+        const auto columns = root.all("g", "column");
+        ASSERT_EQ(columns.size(), c.columns);
+        const std::int64_t first = civil::days_from_civil(c.first_year, c.first_month, 1);
+        double previous_x = -1;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const auto titles = columns[i]->all("title");
+            ASSERT_EQ(titles.size(), 1u);
+            EXPECT_EQ(titles[0]->text, iso(first + static_cast<std::int64_t>(i)));
+            SCOPED_TRACE(titles[0]->text);
+            // Band rectangles stacked from the top of the plot to its
+            // bottom, without gap, each of a known band.
+            const auto rects = columns[i]->all("rect");
+            ASSERT_FALSE(rects.empty());
+            double y = top;
+            const double x = number_attribute(*rects[0], "x");
+            EXPECT_GT(x, previous_x);
+            EXPECT_GE(x, left - kCoordinateSlack);
+            EXPECT_LE(x, left + width);
+            previous_x = x;
+            for (const XmlElement* rect : rects) {
+                const std::string* band = rect->attribute("class");
+                ASSERT_NE(band, nullptr);
+                EXPECT_NE(std::find(kBandClasses.begin(), kBandClasses.end(), *band), kBandClasses.end()) << *band;
+                EXPECT_EQ(number_attribute(*rect, "x"), x);
+                EXPECT_NEAR(number_attribute(*rect, "y"), y, kCoordinateSlack);
+                EXPECT_GT(number_attribute(*rect, "height"), 0);
+                y = number_attribute(*rect, "y") + number_attribute(*rect, "height");
+            }
+            EXPECT_NEAR(y, top + height, 2 * kCoordinateSlack);
+        }
+    }
+}
+
+TEST(ChartSvg, DrawsPolarDayAndNightAsAFullBandAndLeavesMissingBandsOut)
+{
+    struct Case {
+        RunParameters params;
+        const char* date;
+        std::vector<std::string> bands;  // the column's rectangles, top to bottom
+    };
+    const Case cases[] = {
+        {{78, -15.6, 1, 2024, 6, false, false}, "2024-06-21", {"day"}},
+        {{78, -15.6, 1, 2024, 1, true, true}, "2024-06-21", {"day"}},
+        {{89, 0, 0, 2001, 12, false, false}, "2001-12-21", {"night"}},
+        {{-89, 0, 0, 2001, 6, false, true}, "2001-06-21", {"night"}},
+        // Only the astronomical crossings happen: no nautical, civil or day.
+        {{80, 0, 0, 2001, 12, false, false}, "2001-12-21", {"night", "astronomical", "night"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        const XmlElement root = parsed(chart_of(c.params));
+        const auto frames = root.all("rect", "frame");
+        ASSERT_EQ(frames.size(), 1u);
+        const XmlElement* column = column_titled(root, c.date);
+        ASSERT_NE(column, nullptr);
+        std::vector<std::string> bands;
+        double height = 0;
+        for (const XmlElement* rect : column->all("rect")) {
+            bands.push_back(*rect->attribute("class"));
+            height += number_attribute(*rect, "height");
+        }
+        EXPECT_EQ(bands, c.bands);
+        EXPECT_NEAR(height, number_attribute(*frames[0], "height"), 2 * kCoordinateSlack);
+    }
+}
+
+TEST(ChartSvg, MarksEveryMoonriseAndMoonset)
+{
+    const RunParameters p{38.34416, 122.70638, -8, 2001, 1, true, true};
+    astro observer;
+    const YearChart chart = year_chart(p, observer);
+    std::size_t rises = 0;
+    std::size_t sets = 0;
+    for (const ChartColumn& column : chart.columns) {
+        rises += column.moonrise_hours.size();
+        sets += column.moonset_hours.size();
+    }
+    // About one of each per date, less the days the Moon skips.
+    EXPECT_GT(rises, 330u);
+    EXPECT_GT(sets, 330u);
+    const XmlElement root = parsed(chart_svg(chart));
+    const auto moon = root.all("g", "moon");
+    ASSERT_EQ(moon.size(), 1u);
+    EXPECT_EQ(moon[0]->all("path", "moonrise").size(), rises);
+    EXPECT_EQ(moon[0]->all("path", "moonset").size(), sets);
+}
+
+TEST(ChartSvg, NamesTheSiteThePeriodAndTheZone)
+{
+    struct Case {
+        RunParameters params;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {{38.34416, 122.70638, -8, 2001, 5, false, false},
+         {"38.34416\u00b0 N, 122.70638\u00b0 W", "May 2001", "UTC\u22128", "Date", "Moonrise", "Moonset", "Night",
+          "Astronomical twilight", "Nautical twilight", "Civil twilight", "Day", "00:00", "12:00", "31"}},
+        {{-33.86, -151.21, 10, 2024, 1, true, true},
+         {"33.86\u00b0 S, 151.21\u00b0 E", "2024", "UTC+10", "Night beginning", "Jan", "Dec", "12:00", "00:00"}},
+        {{69.65, -18.96, 5.5, 2001, 12, false, false}, {"December 2001", "UTC+5:30"}},
+    };
+    for (const Case& c : cases) {
+        const XmlElement root = parsed(chart_of(c.params));
+        const auto titles = root.all("title");
+        ASSERT_FALSE(titles.empty());
+        const std::string text = text_of_all(root) + titles.front()->text;
+        for (const std::string& word : c.words) {
+            EXPECT_NE(text.find(word), std::string::npos) << "no " << word << " in\n" << text;
+        }
+    }
+}
+
+TEST(ChartSvg, KeepsTheBandsApartInGrey)
+{
+    const std::string svg = chart_of({38.34416, 122.70638, -8, 2001, 5, false, false});
+    const XmlElement root = parsed(svg);
+    const auto styles = root.all("style");
+    ASSERT_EQ(styles.size(), 1u);
+    const std::string& css = styles[0]->text;
+    std::vector<double> greys;
+    for (const std::string& band : kBandClasses) {
+        const std::size_t rule = css.find("." + band + " {");
+        ASSERT_NE(rule, std::string::npos) << band;
+        const std::size_t hash = css.find("fill: #", rule);
+        ASSERT_NE(hash, std::string::npos) << band;
+        const long rgb = std::strtol(css.substr(hash + 7, 6).c_str(), nullptr, 16);
+        // Luma as a grey printer or a grey conversion weighs the colours.
+        greys.push_back(0.299 * static_cast<double>((rgb >> 16) & 0xff) +
+                        0.587 * static_cast<double>((rgb >> 8) & 0xff) + 0.114 * static_cast<double>(rgb & 0xff));
+    }
+    for (std::size_t i = 1; i < greys.size(); ++i) {
+        SCOPED_TRACE(kBandClasses[i]);
+        EXPECT_GE(greys[i] - greys[i - 1], kSmallestGreyStep);
+    }
+}
+
+TEST(ChartSvg, WritesTheSameBytesUnderACommaLocale)
+{
+    const RunParameters p{38.34416, 122.70638, -8, 2001, 5, false, true};
+    const std::string in_c = chart_of(p);
+    for (const char* name : kCommaLocales) {
+        ScopedLocale locale(name);
+        if (!locale.ok()) {
+            continue;
+        }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_EQ(std::string(probe), "1,5") << name << " does not use a decimal comma";
+        EXPECT_EQ(chart_of(p), in_c);
+        return;
+    }
+    GTEST_SKIP() << "no locale with a decimal comma is installed (package locales-all)";
+}
+
+TEST(ChartSvg, EmptyPeriodStillGivesAWellFormedPage)
+{
+    const XmlElement root = parsed(chart_of({0, 0, 0, 99, 1, true, false}));
+    EXPECT_EQ(root.name, "svg");
+    EXPECT_TRUE(root.all("g", "column").empty());
+}
+
+TEST(UtcOffsetText, WritesTheZoneAsAnOffsetFromUtc)
+{
+    struct Case {
+        double zone;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {-8, "UTC\u22128"}, {0, "UTC+0"},       {-0.0, "UTC+0"},        {5.5, "UTC+5:30"}, {-3.5, "UTC\u22123:30"},
+        {12, "UTC+12"},     {-12, "UTC\u221212"}, {5.75, "UTC+5:45"}, {10, "UTC+10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(utc_offset_text(c.zone), c.expected);
+    }
+}
+
+TEST(SiteText, WritesTheSiteAsOnAMap)
+{
+    struct Case {
+        double latitude, longitude_west;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {38.34416, 122.70638, "38.34416\u00b0 N, 122.70638\u00b0 W"},
+        {-33.86, -151.21, "33.86\u00b0 S, 151.21\u00b0 E"},
+        {-0.0, -0.0, "0\u00b0 S, 0\u00b0 E"},
+        {90, 180, "90\u00b0 N, 180\u00b0 W"},
+        {0, 0, "0\u00b0 N, 0\u00b0 W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(site_text(c.latitude, c.longitude_west), c.expected);
+    }
+}
+
+TEST(XmlReaderSelfCheck, RefusesWhatIsNotWellFormed)
+{
+    // The reader above must be able to fail, or the checks built on it
+    // prove nothing.
+    const char* bad[] = {"<a><b></a></b>", "<a x=1/>", "<a x=\"1\" x=\"2\"/>", "<a>&nbsp;</a>", "<a>1 < 2</a>",
+                         "<a/><b/>", "<a>", "text", "<a x=\"<\"/>", "<a></A>", "<a><![CDATA[x]]></a>"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(XmlReader(text).read().has_value());
+    }
+    const auto good = XmlReader("<?xml version=\"1.0\"?>\n<!-- c --><a k='v' m=\"&amp;&#x41;\"><b/>t&lt;</a>\n").read();
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(good->children.size(), 1u);
+    EXPECT_EQ(good->text, "t<");
+}

@@ -1,0 +1,169 @@
+// Prints the engine's ten answers for every date of one year at one site,
+// as raw day fractions, for the comparison against an independent
+// ephemeris (compare.py). It asks exactly what the almanac run asks, in the
+// same order, so the figures describe the product's own numbers.
+//
+// Usage: dump_events [--exact] LATITUDE LONGITUDE_WEST ZONE YEAR
+// With --exact every answer is moved onto the exact crossing of the same
+// altitude curve, near the parabola's: the difference between the two runs
+// is what the two-hour interpolation costs, the rest is the positions and
+// the fixed thresholds.
+// Output: one line per date, "YYYY-MM-DD" and ten numbers separated by
+// spaces: moonrise moonset sunrise sunset civil_dawn civil_dusk
+// nautical_dawn nautical_dusk astronomical_dawn astronomical_dusk. Each is
+// the shortest text that reads back as the same double; -999 is no event.
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/astro.h"
+#include "tables/ole_date.h"
+#include "tests/support/civil.h"
+
+namespace {
+
+constexpr double kCivilTwilight = -6.0;
+constexpr double kNauticalTwilight = -12.0;
+constexpr double kAstronomicalTwilight = -18.0;
+
+bool parse_number(std::string_view text, double& out)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// Locale-independent and exact: the comparison wants every bit.
+void append_number(std::string& line, double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    line.push_back(' ');
+    if (ec == std::errc()) {
+        line.append(buffer.data(), ptr);
+    }
+}
+
+void append_two_digits(std::string& line, unsigned value)
+{
+    line.push_back(static_cast<char>('0' + value / 10));
+    line.push_back(static_cast<char>('0' + value % 10));
+}
+
+struct Question {
+    int body;
+    double threshold_deg;
+};
+
+// The exact root of the sampled function near `answer` (a day fraction),
+// by bisection within half an hour either side; the answer unchanged when
+// that window holds no sign change or there is no answer.
+double exact_crossing(const astro& observer, Question question, double answer)
+{
+    constexpr double kHalfWindowHours = 0.5;
+    constexpr int kBisections = 60;
+    if (answer == astro::kNoEvent) {
+        return answer;
+    }
+    const double sin_threshold = astro::sin_degrees(question.threshold_deg);
+    const double cos_lat = astro::cos_degrees(observer.get_latitude());
+    const double sin_lat = astro::sin_degrees(observer.get_latitude());
+    const auto f = [&](double hour) {
+        return astro::sine_of_altitude(question.body, observer.get_midnight_mjd(), hour,
+                                       observer.get_longitude(), cos_lat, sin_lat) -
+               sin_threshold;
+    };
+    double low = answer * 24 - kHalfWindowHours;
+    double high = answer * 24 + kHalfWindowHours;
+    const bool low_negative = f(low) < 0;
+    if (low_negative == (f(high) < 0)) {
+        return answer;
+    }
+    for (int i = 0; i < kBisections; ++i) {
+        const double middle = 0.5 * (low + high);
+        if ((f(middle) < 0) == low_negative) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return 0.5 * (low + high) / 24;
+}
+
+bool is_leap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool exact = argc == 6 && std::string_view(argv[1]) == "--exact";
+    char** const numbers = argv + (exact ? 2 : 1);
+    double latitude = 0;
+    double longitude = 0;
+    double zone = 0;
+    double year_number = 0;
+    if (argc != (exact ? 6 : 5) || !parse_number(numbers[0], latitude) ||
+        !parse_number(numbers[1], longitude) || !parse_number(numbers[2], zone) ||
+        !parse_number(numbers[3], year_number) || year_number < 1601 || year_number > 9999) {
+        std::fputs("usage: dump_events [--exact] LATITUDE LONGITUDE_WEST ZONE YEAR (1601-9999)\n",
+                   stderr);
+        return 2;
+    }
+    const int year = static_cast<int>(year_number);
+
+    astro observer;
+    if (observer.set_location(latitude, longitude, zone) != 0) {
+        std::fprintf(stderr, "%s\n", observer.get_error_text().c_str());
+        return 2;
+    }
+
+    const double first = civil::ole_days(year, 1, 1);
+    const int days = is_leap(year) ? 366 : 365;
+    std::string line;
+    for (int i = 0; i < days; ++i) {
+        const OleDate date{first + i, OleDate::Status::valid};
+        if (observer.set_date(date) != 0) {
+            std::fprintf(stderr, "%s\n", observer.get_error_text().c_str());
+            return 1;
+        }
+        std::array<double, 10> events{};
+        observer.moon_rise_set(events[0], events[1]);
+        observer.sun_rise_set(events[2], events[3]);
+        // twilight answers the evening first: keep the file's morning-first order.
+        observer.twilight(kCivilTwilight, events[5], events[4]);
+        observer.twilight(kNauticalTwilight, events[7], events[6]);
+        observer.twilight(kAstronomicalTwilight, events[9], events[8]);
+        if (exact) {
+            constexpr std::array<Question, 10> kQuestions{{
+                {astro::kMoon, astro::kMoonRiseAltitude}, {astro::kMoon, astro::kMoonRiseAltitude},
+                {astro::kSun, astro::kSunRiseAltitude}, {astro::kSun, astro::kSunRiseAltitude},
+                {astro::kSun, kCivilTwilight}, {astro::kSun, kCivilTwilight},
+                {astro::kSun, kNauticalTwilight}, {astro::kSun, kNauticalTwilight},
+                {astro::kSun, kAstronomicalTwilight}, {astro::kSun, kAstronomicalTwilight},
+            }};
+            for (std::size_t k = 0; k < events.size(); ++k) {
+                events[k] = exact_crossing(observer, kQuestions[k], events[k]);
+            }
+        }
+
+        const civil::Date civil_date = civil::civil_from_days(civil::days_from_civil(year, 1, 1) + i);
+        line = std::to_string(civil_date.year);
+        line.push_back('-');
+        append_two_digits(line, civil_date.month);
+        line.push_back('-');
+        append_two_digits(line, civil_date.day);
+        for (const double value : events) {
+            append_number(line, value);
+        }
+        line.push_back('\n');
+        std::fputs(line.c_str(), stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "ui/field_check.h"
+
+#include "ui/number_text.h"
+
+FieldReading read_field(std::string_view text, FieldRange range)
+{
+    FieldReading reading;
+    reading.value = scan_number(text);
+    if (!reading.value) {
+        reading.message = kNotANumberMessage;
+    } else if (!(*reading.value >= range.low && *reading.value <= range.high)) {
+        reading.message = range_message(range);
+    }
+    return reading;
+}
+
+std::string range_message(FieldRange range)
+{
+    return "Enter a number between " + format_number(range.low) + " and " + format_number(range.high) + ".";
+}

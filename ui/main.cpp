@@ -1,0 +1,11 @@
+// velnor: the almanac generator's window.
+
+#include "ui/velnor_app.h"
+
+int main(int argc, char** argv)
+{
+    CVelnorApp app(argc, argv);
+    app.start();
+    // The dialog has closed and saved its settings; that is the whole run.
+    return 0;
+}

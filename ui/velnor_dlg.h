@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+#include "engine/astro.h"
+#include "settings/settings_dialog.h"
+#include "settings/settings_record.h"
+#include "ui/dialog_fields.h"
+#include "ui/field_check.h"
+
+class EntryList;
+class ModalServices;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class UpDownSelector;
+
+// The program's one window: the site, the period and the layout, and Run.
+// Made, it fills its controls with the built-in defaults and then loads
+// the settings file, showing any warning before it is first shown. Closed
+// (Exit, Escape or the close box), it takes its controls once more and
+// saves the settings file. Every modal box goes through `services`.
+class CVelnorDlg final : public QDialog, public SettingsDialog {
+    Q_OBJECT
+public:
+    // The system command that opens the About box, and the mask that
+    // clears the low bits a command identifier may carry.
+    static constexpr unsigned int kAboutCommand = 16;
+    static constexpr unsigned int kCommandMask = ~0xFu;
+
+    // `settings_path`: the settings file, read now and written at close.
+    CVelnorDlg(std::string settings_path, ModalServices& services, QWidget* parent = nullptr);
+    ~CVelnorDlg() override;
+
+    // Takes the three magnitude boxes, "Save on Exit" and the layout
+    // buttons into the fields, in that order. At the first box that holds
+    // no number or a number out of its range: the message is shown, that
+    // box gets the focus with its text selected, the fields after it are
+    // not taken, and the answer is false. A number out of range is stored
+    // before it is refused.
+    bool exchange_from_controls();
+
+    // A system command: the About box when `id` with its low 4 bits
+    // cleared is kAboutCommand (16 to 31); nothing for any other.
+    void OnSysCommand(unsigned int id);
+
+    // The fields as they stand (for the run and for tests).
+    const DialogFields& fields() const { return dialog_fields; }
+
+    // Closes the dialog: the close sequence, then QDialog's own closing.
+    void done(int result) override;
+
+    // SettingsDialog
+    double latitude() const override;
+    void set_latitude(double value) override;
+    double longitude() const override;
+    void set_longitude(double value) override;
+    double time_zone() const override;
+    void set_time_zone(double value) override;
+    std::int32_t save_on_exit() const override;
+    void set_save_on_exit(std::int32_t value) override;
+    std::int32_t output_format() const override;
+    void set_output_format(std::int32_t value) override;
+    std::int32_t whole_year() const override;
+    void enter_by_year_state() override;
+    void enter_by_month_state() override;
+    int selector_position(SettingsDialog::Selector which) override;
+    void set_selector_position(SettingsDialog::Selector which, int position) override;
+    void exchange_to_controls() override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void create_controls();
+    void start_sequence();
+    void close_sequence();
+    void OnRun();
+    void OnByYear();
+    void OnByMonth();
+    void OnLayoutClicked();
+    bool take_magnitude(QLineEdit* box, FieldRange range, double& field);
+    UpDownSelector* selector_of(SettingsDialog::Selector which) const;
+    SelectorPositions selector_positions();
+    void warn(const char* text);
+
+    std::string settings_path;
+    ModalServices& services;
+    DialogFields dialog_fields;
+    SettingsRecord settings;
+    astro observer;
+
+    EntryList* latitude_hemisphere = nullptr;
+    UpDownSelector* latitude_selector = nullptr;
+    EntryList* longitude_hemisphere = nullptr;
+    UpDownSelector* longitude_selector = nullptr;
+    QLineEdit* year_box = nullptr;
+    UpDownSelector* year_selector = nullptr;
+    EntryList* month_list = nullptr;
+    UpDownSelector* month_selector = nullptr;
+    QPushButton* run_button = nullptr;
+    QPushButton* exit_button = nullptr;
+    QRadioButton* by_year = nullptr;
+    QRadioButton* by_month = nullptr;
+    QLabel* month_label = nullptr;
+    QLineEdit* latitude_box = nullptr;
+    QLineEdit* longitude_box = nullptr;
+    QLineEdit* time_zone_box = nullptr;
+    EntryList* zone_sign = nullptr;
+    UpDownSelector* zone_selector = nullptr;
+    QCheckBox* save_box = nullptr;
+    QRadioButton* by_day = nullptr;
+    QRadioButton* by_night = nullptr;
+    QMenu* system_menu = nullptr;
+};
