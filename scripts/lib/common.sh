@@ -6,6 +6,7 @@ VELNOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev
   qt6-base-dev locales
+  dpkg-dev file
 )
 
 # as_root CMD...: runs a command as root, through sudo when not root.
