@@ -17,54 +17,46 @@ astro example_observer()
 {
     astro observer;
     observer.set_location(38.34416, 122.70638, -8);
+    return observer;
+}
+
+OleDate example_date()
+{
     OleDate date;
     date.value = kExampleMay2001;
-    observer.set_date(date);
-    return observer;
+    return date;
+}
+
+// One question, asked afresh on the example date each time.
+template <typename Ask>
+void time_question(benchmark::State& state, Ask ask)
+{
+    astro observer = example_observer();
+    const OleDate date = example_date();
+    double first = 0, second = 0;
+    for (auto _ : state) {
+        observer.set_date(date);
+        ask(observer, first, second);
+        benchmark::DoNotOptimize(first);
+        benchmark::DoNotOptimize(second);
+    }
 }
 
 void BM_MoonRiseSet(benchmark::State& state)
 {
-    astro observer = example_observer();
-    OleDate date;
-    date.value = kExampleMay2001;
-    double rise = 0, set = 0;
-    for (auto _ : state) {
-        observer.set_date(date);
-        observer.moon_rise_set(rise, set);
-        benchmark::DoNotOptimize(rise);
-        benchmark::DoNotOptimize(set);
-    }
+    time_question(state, [](astro& o, double& rise, double& set) { o.moon_rise_set(rise, set); });
 }
 BENCHMARK(BM_MoonRiseSet);
 
 void BM_SunRiseSet(benchmark::State& state)
 {
-    astro observer = example_observer();
-    OleDate date;
-    date.value = kExampleMay2001;
-    double rise = 0, set = 0;
-    for (auto _ : state) {
-        observer.set_date(date);
-        observer.sun_rise_set(rise, set);
-        benchmark::DoNotOptimize(rise);
-        benchmark::DoNotOptimize(set);
-    }
+    time_question(state, [](astro& o, double& rise, double& set) { o.sun_rise_set(rise, set); });
 }
 BENCHMARK(BM_SunRiseSet);
 
 void BM_Twilight(benchmark::State& state)
 {
-    astro observer = example_observer();
-    OleDate date;
-    date.value = kExampleMay2001;
-    double dusk = 0, dawn = 0;
-    for (auto _ : state) {
-        observer.set_date(date);
-        observer.twilight(-12, dusk, dawn);
-        benchmark::DoNotOptimize(dusk);
-        benchmark::DoNotOptimize(dawn);
-    }
+    time_question(state, [](astro& o, double& dusk, double& dawn) { o.twilight(-12, dusk, dawn); });
 }
 BENCHMARK(BM_Twilight);
 
@@ -73,8 +65,7 @@ BENCHMARK(BM_Twilight);
 void BM_WholeDate(benchmark::State& state)
 {
     astro observer = example_observer();
-    OleDate date;
-    date.value = kExampleMay2001;
+    OleDate date = example_date();
     double v[10];
     for (auto _ : state) {
         observer.set_date(date);

@@ -248,18 +248,7 @@ TEST(ChartSvg, WritesTheSameBytesUnderACommaLocale)
 {
     const RunParameters p{38.34416, 122.70638, -8, 2001, 5, false, true};
     const std::string in_c = chart_of(p);
-    for (const char* name : kCommaLocales) {
-        ScopedLocale locale(name);
-        if (!locale.ok()) {
-            continue;
-        }
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-        ASSERT_EQ(std::string(probe), "1,5") << name << " does not use a decimal comma";
-        EXPECT_EQ(chart_of(p), in_c);
-        return;
-    }
-    GTEST_SKIP() << "no locale with a decimal comma is installed (package locales-all)";
+    VELNOR_SKIP_WITHOUT_COMMA_LOCALE(under_comma_locale([&] { EXPECT_EQ(chart_of(p), in_c); }));
 }
 
 TEST(ChartSvg, EmptyPeriodStillGivesAWellFormedPage)

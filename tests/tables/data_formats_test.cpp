@@ -367,20 +367,11 @@ TEST(CsvAndJson, WriteTheSameBytesUnderACommaLocale)
     const std::vector<EventRecord> records = event_records(p, observer);
     const std::string csv = csv_table(records, p.by_night);
     const std::string json = json_table(p, records);
-    for (const char* name : kCommaLocales) {
-        ScopedLocale locale(name);
-        if (!locale.ok()) {
-            continue;
-        }
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-        ASSERT_EQ(std::string(probe), "1,5") << name << " does not use a decimal comma";
+    VELNOR_SKIP_WITHOUT_COMMA_LOCALE(under_comma_locale([&] {
         EXPECT_EQ(csv_table(event_records(p, observer), p.by_night), csv);
         EXPECT_EQ(json_table(p, event_records(p, observer)), json);
         EXPECT_NE(json.find("\"utc_offset_hours\": 5.5"), std::string::npos);
-        return;
-    }
-    GTEST_SKIP() << "no locale with a decimal comma is installed (package locales-all)";
+    }));
 }
 
 TEST(CsvTable, GivesTheTextTablesTimesWithTheirDates)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/civil.h"
+#include "tests/tables/scoped_locale.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ OleDate date_of(int y, unsigned m, unsigned d)
     date.value = civil::ole_days(y, m, d);
     return date;
 }
-
-// Sets the C locale for one scope and puts "C" back afterwards.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) : ok_(std::setlocale(LC_ALL, name) != nullptr) {}
-    ~ScopedLocale() { std::setlocale(LC_ALL, "C"); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
 
 }  // namespace
 
@@ -86,26 +74,12 @@ TEST(SiteLine, MatchesTheCLibrarysPrintfOverTheWholeRange)
 
 TEST(SiteLine, KeepsTheFullStopUnderACommaLocale)
 {
-    // Any of these has a comma as its decimal separator; the window's
-    // toolkit switches the C locale to the user's, so one of them may be
-    // the current locale while a table is written.
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "de_AT.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"};
-    for (const char* name : names) {
-        ScopedLocale locale(name);
-        if (!locale.ok()) {
-            continue;
-        }
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-        ASSERT_EQ(std::string(probe), "1,5") << name << " does not use a decimal comma";
-        EXPECT_EQ(site_line(38.34416, 122.70638, -8),
-                  "Latitude 38.344160   Longitude 122.706380   Timezone -8.0\n");
+    VELNOR_SKIP_WITHOUT_COMMA_LOCALE(under_comma_locale([] {
+        EXPECT_EQ(site_line(38.34416, 122.70638, -8), "Latitude 38.344160   Longitude 122.706380   Timezone -8.0\n");
         EXPECT_EQ(format_row(date_of(2001, 5, 1), false, DayEvents{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5})
                       .substr(0, 25),
                   "2001/05/01   \t12:00:00  \t");
-        return;
-    }
-    GTEST_SKIP() << "no locale with a decimal comma is installed (package locales-all)";
+    }));
 }
 
 TEST(FormatTimeCell, PrintsMissingEventsAsDashes)
