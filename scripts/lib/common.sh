@@ -5,7 +5,7 @@
 VELNOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev
-  qt6-base-dev locales
+  qt6-base-dev fonts-dejavu-core locales
   dpkg-dev file
 )
 
