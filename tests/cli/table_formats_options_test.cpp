@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/refused_input.h"
+
 namespace {
 
 const std::vector<std::string> kExample = {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8",
@@ -86,16 +88,7 @@ TEST(TableFormatOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));
-        const ParsedCommandLine parsed = parse_with(c.args);
-        EXPECT_FALSE(parsed.command.has_value());
-        EXPECT_EQ(parsed.exit_code, kExitBadInput);
-        EXPECT_EQ(parsed.out_text, "");
-        ASSERT_FALSE(parsed.error_text.empty());
-        EXPECT_EQ(parsed.error_text.rfind("velnor-table: ", 0), 0u) << parsed.error_text;
-        EXPECT_EQ(parsed.error_text.find('\n'), parsed.error_text.size() - 1) << parsed.error_text;
-        for (const std::string& word : c.must_mention) {
-            EXPECT_NE(parsed.error_text.find(word), std::string::npos) << "no " << word << " in " << parsed.error_text;
-        }
+        expect_refused(parse_with(c.args), c.must_mention);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "tests/cli/refused_input.h"
 #include "tests/tables/scratch_dir.h"
 
 namespace {
@@ -221,17 +222,7 @@ TEST(TableCommandLine, RefusesBadInputWithOneLineNamingOptionValueAndWhatIsAllow
             joined += std::string("[") + a + "] ";
         }
         SCOPED_TRACE(joined);
-        const ParsedCommandLine parsed = parse(c.args);
-        EXPECT_FALSE(parsed.command.has_value());
-        EXPECT_EQ(parsed.exit_code, kExitBadInput);
-        EXPECT_EQ(parsed.out_text, "");
-        // One line, beginning with the program's name.
-        ASSERT_FALSE(parsed.error_text.empty());
-        EXPECT_EQ(parsed.error_text.rfind("velnor-table: ", 0), 0u) << parsed.error_text;
-        EXPECT_EQ(parsed.error_text.find('\n'), parsed.error_text.size() - 1) << parsed.error_text;
-        for (const char* word : c.must_mention) {
-            EXPECT_NE(parsed.error_text.find(word), std::string::npos) << "no " << word << " in " << parsed.error_text;
-        }
+        expect_refused(parse(c.args), c.must_mention);
     }
 }
 
