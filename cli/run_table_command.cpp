@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/calendar_text.h"
+#include "cli/failure_line.h"
 #include "cli/site_resolution.h"
-#include "files/message_text.h"
 #include "tables/chart_svg.h"
 #include "tables/csv_table.h"
 #include "tables/data_table.h"
@@ -85,7 +85,8 @@ RunResult write_zone_table(const TableCommand& command, const ZoneRun& run,
 }
 
 // The table, then the chart and the phases when asked for: done, or the
-// first failure with the file it concerns in `where`.
+// first failure with the file it concerns in `where` (empty for standard
+// output).
 RunResult write_outputs(const TableCommand& command, int stdout_fd, std::string& where)
 {
     // One walk of the period, and one set of figures from it, serve the
@@ -99,7 +100,7 @@ RunResult write_outputs(const TableCommand& command, int stdout_fd, std::string&
     const bool needs_figures = command.format != TableFormat::text || command.chart;
     const std::vector<ObserverFigures> figures =
         needs_figures ? observer_figures(run.params, command.figures, run.rows) : std::vector<ObserverFigures>{};
-    where = command.output.empty() ? "standard output" : command.output;
+    where = command.output;
     RunResult result = zoned ? write_zone_table(command, run, figures, stdout_fd)
                              : write_table(command, run.rows, figures, stdout_fd);
     if (result.outcome == RunOutcome::done && command.chart) {
@@ -107,18 +108,18 @@ RunResult write_outputs(const TableCommand& command, int stdout_fd, std::string&
                                 : year_chart(run.params, run.rows, figures);
         chart.site_name = command.place_name;
         result = write_text(*command.chart, chart_svg(chart), stdout_fd);
-        where = command.chart->empty() ? "standard output" : *command.chart;
+        where = *command.chart;
     }
     if (result.outcome == RunOutcome::done && command.phases) {
         result = write_text(*command.phases, phases_csv(zone_phases(run)), stdout_fd);
-        where = command.phases->empty() ? "standard output" : *command.phases;
+        where = *command.phases;
     }
     return result;
 }
 
 }  // namespace
 
-int run_table_command(const TableCommand& command, int stdout_fd, std::string& error_text)
+std::optional<RunFailure> run_table(const TableCommand& command, int stdout_fd)
 {
     std::string where;
     RunResult result;
@@ -126,18 +127,22 @@ int run_table_command(const TableCommand& command, int stdout_fd, std::string& e
         result = write_outputs(command, stdout_fd, where);
     } catch (const std::runtime_error& error) {
         // The calendar's module could not be loaded or lacks the zone.
-        error_text = std::string(kProgram) + ": " + escape_control_chars(error.what()) + "\n";
-        return kExitFileError;
+        return reason_failure(RunFailureKind::library_failed, error.what());
     }
     if (result.outcome == RunOutcome::done) {
+        return std::nullopt;
+    }
+    const RunFailureKind kind =
+        result.outcome == RunOutcome::open_failed ? RunFailureKind::open_failed : RunFailureKind::write_failed;
+    return file_failure(kind, where, result.error);
+}
+
+int run_table_command(const TableCommand& command, int stdout_fd, std::string& error_text)
+{
+    const std::optional<RunFailure> failure = run_table(command, stdout_fd);
+    if (!failure) {
         return kExitSuccess;
     }
-    // A lock held by another run or program reads as "Resource temporarily
-    // unavailable", which would not tell the user what happened.
-    const std::string reason = result.error == std::errc::resource_unavailable_try_again
-                                   ? "the file is locked by another program"
-                                   : result.error.message();
-    error_text = std::string(kProgram) + ": " + run_message(result.outcome) + ": " + escape_control_chars(where) +
-                 ": " + reason + "\n";
-    return kExitFileError;
+    error_text = failure_line(*failure);
+    return failure_exit_code(*failure);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cli/closest_names.h"
+#include "cli/failure_line.h"
 #include "cli/ascii_text.h"
 #include "dates/ole_date.h"
 #include "files/message_text.h"
@@ -33,9 +34,13 @@ std::string line(const std::string& text)
     return std::string(kProgram) + ": " + escape_control_chars(text) + "\n";
 }
 
-SiteResolution failed(int exit_code, const std::string& text)
+SiteResolution failed(RunFailure failure)
 {
-    return {exit_code, line(text), ""};
+    SiteResolution resolution;
+    resolution.exit_code = failure_exit_code(failure);
+    resolution.error_text = failure_line(failure);
+    resolution.failure = std::move(failure);
+    return resolution;
 }
 
 std::int64_t unix_seconds_of_new_year(int year)
@@ -45,26 +50,12 @@ std::int64_t unix_seconds_of_new_year(int year)
     return unix_seconds_of_ole_day(whole_ole_day(date));
 }
 
-std::string suggestion_text(const std::vector<std::string>& names)
-{
-    if (names.empty()) {
-        return "give a name of the tz database, as Europe/Berlin";
-    }
-    std::string text = "did you mean ";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    }
-    return text + "?";
-}
-
 SiteResolution resolve_place(TableCommand& command, SiteLookups& lookups)
 {
     const std::string& query = *command.place_query;
     const std::vector<Place> places = lookups.find_places(query);
     if (places.empty()) {
-        return failed(kExitBadInput, "--place \"" + query +
-                                         "\" is not in the gazetteer: give a town of 15,000 people or more, "
-                                         "or --latitude and --longitude");
+        return failed(unknown_name_failure(RunFailureKind::place_unknown, query));
     }
     const std::size_t chosen = chosen_place(places);
     const Place& place = places[chosen];
@@ -88,7 +79,7 @@ SiteResolution resolve_place(TableCommand& command, SiteLookups& lookups)
     return resolution;
 }
 
-std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& lookups, const std::string& option)
+std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& lookups, RunFailureKind unknown)
 {
     const std::string& name = *command.zone_name;
     const std::int64_t from = unix_seconds_of_new_year(command.params.year) - kMarginDays * kSecondsPerDay;
@@ -103,8 +94,7 @@ std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& l
             }
         }
         if (!clock) {
-            return failed(kExitBadInput, option + " \"" + name + "\" is not a zone of the tz database: " +
-                                             suggestion_text(closest_names(name, names, kSuggestions)));
+            return failed(unknown_name_failure(unknown, name, closest_names(name, names, kSuggestions)));
         }
     }
     command.zone_clock = std::move(clock);
@@ -151,8 +141,9 @@ SiteResolution resolve_site(TableCommand& command, SiteLookups& lookups)
     try {
         SiteResolution resolution;
         // A place's own zone is named by the place: a fault in it is --place's.
-        const std::string zone_option =
-            command.place_query && !command.zone_name && !command.zone_given ? "--place's zone" : "--tz";
+        const RunFailureKind unknown_zone = command.place_query && !command.zone_name && !command.zone_given
+                                                ? RunFailureKind::place_zone_unknown
+                                                : RunFailureKind::zone_unknown;
         if (command.place_query) {
             resolution = resolve_place(command, lookups);
             if (resolution.exit_code != kExitSuccess) {
@@ -160,13 +151,13 @@ SiteResolution resolve_site(TableCommand& command, SiteLookups& lookups)
             }
         }
         if (command.zone_name) {
-            if (auto refused = resolve_zone(command, lookups, zone_option)) {
+            if (auto refused = resolve_zone(command, lookups, unknown_zone)) {
                 return *refused;
             }
         }
         return resolution;
     } catch (const std::runtime_error& error) {
-        return failed(kExitFileError, std::string("cannot look the site up: ") + error.what());
+        return failed(reason_failure(RunFailureKind::lookup_failed, error.what()));
     }
 }
 

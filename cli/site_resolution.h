@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/site_lookups.h"
 #include "cli/table_options.h"
+#include "tables/run_failure.h"
 
 // The names on velnor-table's command line looked up before the run.
 
@@ -12,6 +14,7 @@ struct SiteResolution {
     int exit_code = kExitSuccess;
     std::string error_text;  // one line, when exit_code is not kExitSuccess
     std::string note_text;   // for standard error on success: which place was taken when others match
+    std::optional<RunFailure> failure;  // what error_text says, as a value
 };
 
 // The place of `places` that --place takes: among those whose whole name
