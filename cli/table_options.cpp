@@ -207,11 +207,13 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
                         "name, and place or latitude and longitude, and\n"
                         "tz or zone; longitude signed EAST positive or\n"
                         "with E/W), each into its own file in the folder\n"
-                        "-o names (and its chart into --chart's)")
+                        "-o names (and its chart into --chart's), listed\n"
+                        "in index.csv there")
             ->type_name("FILE");
     const CLI::Option* jobs = add_text_option(app, "--jobs",
-                                              "with --sites: how many sites run at once\n"
-                                              "(default: the machine's hardware threads)")
+                                              "with --sites: how many sites run at once, 1\n"
+                                              "to 1024 (default: the machine's hardware\n"
+                                              "threads)")
                                   ->type_name("N");
 
     if (const auto refused = unreadable_argument(argc, argv)) {

@@ -124,6 +124,24 @@ for row, (name, lat, lon, zone, file) in zip(manifest[1:], wanted):
     check(f"manifest {file}", row[0] == name and row[1] == "" and abs(float(row[2]) - lat) < 1e-9
           and abs(float(row[3]) - lon) < 1e-9 and row[4] == zone and row[5] == file, str(row))
 
+# A site given by a place: the manifest names the place taken, where the
+# gazetteer puts it (published coordinates, within a tenth of a degree),
+# and its zone.
+place_sites = os.path.join(SCRATCH, "places.csv")
+with open(place_sites, "w", encoding="utf-8") as f:
+    f.write("name,place,tz\nCapital,Berlin,\nTokyo,Tokyo,Asia/Tokyo\n")
+place_out = fresh(os.path.join(SCRATCH, "places"))
+done = batch(place_sites, place_out)
+check("place sites written", done.returncode == 0, done.stderr.decode())
+with open(os.path.join(place_out, "index.csv"), newline="", encoding="utf-8") as f:
+    rows = list(csv.reader(f))[1:]
+published = [("Capital", "Berlin", 52.52, 13.40, "Europe/Berlin", "Capital.csv"),
+             ("Tokyo", "Tokyo", 35.69, 139.69, "Asia/Tokyo", "Tokyo.csv")]
+check("place manifest rows", len(rows) == len(published), str(rows))
+for row, (name, place, lat, lon, zone, file) in zip(rows, published):
+    check(f"place manifest {name}", row[0] == name and row[1].startswith(place + ",") and abs(float(row[2]) - lat) < 0.1
+          and abs(float(row[3]) - lon) < 0.1 and row[4] == zone and row[5] == file, str(row))
+
 
 def hidden(folder):
     return sorted(name for name in os.listdir(folder) if name.startswith("."))
