@@ -17,6 +17,10 @@ constexpr double kMaxAltitude = 90;
 constexpr double kGoldenHourAltitude = 6;
 constexpr double kBlueHourAltitude = -4;
 
+// Each altitude adds its crossings to every row; beyond a few the table
+// is unreadable and the run only slow.
+constexpr std::size_t kMaxSunAltitudes = 16;
+
 constexpr const char* kAltitudesAllowed =
     "degrees -90 to 90, or golden-hour (+6) or blue-hour (-4), separated by commas, e.g. golden-hour,-12.5";
 
@@ -52,6 +56,9 @@ std::optional<std::string> read_sun_altitudes(const CLI::Option* option, TableCo
     const auto altitudes = parse_sun_altitudes(text);
     if (!altitudes) {
         return bad_value("--sun-altitude", text, kAltitudesAllowed);
+    }
+    if (altitudes->size() > kMaxSunAltitudes) {
+        return bad_value("--sun-altitude", text, "at most " + std::to_string(kMaxSunAltitudes) + " altitudes");
     }
     for (auto it = altitudes->begin(); it != altitudes->end(); ++it) {
         if (std::find(altitudes->begin(), it, *it) != it) {

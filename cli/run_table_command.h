@@ -23,3 +23,15 @@ int run_table_command(const TableCommand& command, int stdout_fd, std::string& e
 // of the calendar's library when it cannot be loaded or lacks the zone.
 // failure_line gives run_table_command's line for it.
 std::optional<RunFailure> run_table(const TableCommand& command, int stdout_fd);
+
+// Files the caller has opened for a command's table and chart (a batch's
+// temporary files), each -1 for none: the output is written there, from
+// its start, instead of into the file the command names, which messages
+// still name. The descriptors are left open.
+struct OpenOutputs {
+    int table_fd = -1;
+    int chart_fd = -1;
+};
+
+// run_table_command with the table and the chart into `open`.
+int run_table_command(const TableCommand& command, const OpenOutputs& open, std::string& error_text);

@@ -39,6 +39,8 @@ TEST(FigureOptions, ReadSunAltitudesInTheirOrderWithThePresetNames)
         {{"--format", "csv", "--sun-altitude", "-4,6"}, {-4, 6}},
         {{"--format", "csv", "--sun-altitude", "90,-90"}, {90, -90}},
         {{"--format", "csv", "--sun-altitude", "-0"}, {0}},
+        {{"--format", "csv", "--sun-altitude", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -93,6 +95,8 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         // The same altitude twice, by number or by name.
         {{"--format", "csv", "--sun-altitude", "6,golden-hour"}, {"--sun-altitude", "once", "+6"}},
         {{"--format", "csv", "--sun-altitude", "0,-0"}, {"--sun-altitude", "once", "+0"}},
+        {{"--format", "csv", "--sun-altitude", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"},
+         {"--sun-altitude", "at most 16 altitudes"}},
         {{"--format", "csv", "--sun-altitude", "6", "--sun-altitude", "-4"}, {"--sun-altitude", "once"}},
         // The text table has no place for them.
         {{"--sun-altitude", "golden-hour"}, {"--sun-altitude", "\"golden-hour\"", "--format text", "csv or json"}},
