@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/astro.h"
+
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
@@ -92,4 +94,9 @@ double delta_t_days(double mjd)
 {
     const double decimal_year = kJ2000Year + (mjd - kMjdJ2000) / kDaysPerJulianYear;
     return delta_t_seconds(decimal_year) / kSecondsPerDay;
+}
+
+double terrestrial_julian_centuries(double mjd)
+{
+    return astro::julian_centuries(mjd + delta_t_days(mjd));
 }

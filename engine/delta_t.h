@@ -19,3 +19,9 @@ double delta_t_seconds(double decimal_year);
 // Delta T in days at `mjd` (Modified Julian Date, UT): the amount to add
 // to a UT instant to read a series written on TT.
 double delta_t_days(double mjd);
+
+// Julian centuries of TT from J2000.0 at the UT instant `mjd`: the time
+// argument under which the Sun and Moon series place the bodies along
+// their orbits. The observer's rises and sets keep astro::julian_centuries
+// (UT), the table's own method.
+double terrestrial_julian_centuries(double mjd);
