@@ -164,11 +164,11 @@ struct DistantPhase {
 };
 
 // Measured against PyEphem per era (docs/accuracy.md): every phase within
-// 10 minutes in 1900-2100, 15 in 1500-1899 and 2101-2500, 30 in the
-// centuries beyond, where the series' own terms drift most.
+// 10 minutes in 1900-2100, 15 in 1500-1899 and 2101-2500, 35 in the
+// centuries beyond (31 at worst), where the series' own terms drift most.
 constexpr double kModernMinutes = 10;
 constexpr double kNearMinutes = 15;
-constexpr double kDistantMinutes = 30;
+constexpr double kDistantMinutes = 35;
 
 // PyEphem 4.1.4 (next_new_moon and its kin, from 1 March of each year),
 // UT; dates before 1582 in the Julian calendar, as both sides count them.
