@@ -15,9 +15,7 @@ constexpr double kMinutesPerDay = 1440;
 
 // The series place the Moon to a few arcminutes and the Moon gains on the
 // Sun about half an arcminute a minute, so a phase may be off by up to
-// about eight minutes; the series also run on UT where the ephemerides run
-// on TT (a minute apart in these years), and the published times are
-// rounded to the minute.
+// about eight minutes; the published times are rounded to the minute.
 constexpr double kPhaseToleranceMinutes = 10;
 
 struct Published {

@@ -42,8 +42,8 @@ const Reference kPyEphem2027[] = {
     {12, 6, 5, 22, 4, kFirst},   {12, 13, 16, 8, 42, kFull},   {12, 20, 9, 10, 50, kLast},
     {12, 27, 20, 12, 14, kNew},
 };
-// The largest difference measured against PyEphem over 2027 is 376 s, over
-// five years 606 s (docs/accuracy.md); a printed phase is to be read as
+// The largest difference measured against PyEphem over 2027 is 301 s, over
+// five years 441 s (docs/accuracy.md); a printed phase is to be read as
 // good to a few minutes.
 constexpr std::int64_t kToleranceSeconds = 400;
 constexpr std::int64_t kSecondsPerDay = 86400;
