@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "cli/loaded_module.h"
 #include "cli/site_lookups.h"
@@ -20,6 +21,8 @@ private:
     const LoadedModule& zones();
     const LoadedModule& places();
 
+    std::mutex load_mutex_;  // the modules are loaded once, whichever thread asks first
+    std::mutex zone_mutex_;  // zone lookups one at a time; place lookups need none
     std::unique_ptr<LoadedModule> zones_;
     std::unique_ptr<LoadedModule> places_;
 };

@@ -44,5 +44,5 @@ std::string progress_line(std::size_t done, std::size_t total, const std::string
 // cannot be written) is reported on one line "<file>:<line>: <reason>";
 // the others still run. Ends with "N written, M failed". Returns
 // kExitSuccess, or kExitFileError when a site failed or the sites file
-// cannot be read. The lookups are made one at a time.
+// cannot be read. The sites' lookups run as their sites do, side by side.
 int run_site_batch(const SiteBatch& batch, SiteLookups& lookups, const BatchReport& report);
