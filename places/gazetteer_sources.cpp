@@ -64,18 +64,14 @@ std::vector<MessageCatalog> catalogs(const std::string& locale_dir, const std::s
     return found;
 }
 
-// Adds `name` to the place's other names unless it folds like its name or
-// one of them, or folds to nothing a person types.
+// Adds `name` to the place's other names unless it is written as its name
+// or one of them, or folds to nothing a person types.
 void add_other_name(SourcePlace& place, const std::string& name, const Fold& fold)
 {
     const std::string folded = fold(name);
-    if (folded.empty() || folded.find('?') != std::string::npos || folded == fold(place.place.name)) {
+    if (folded.empty() || folded.find('?') != std::string::npos || name == place.place.name ||
+        std::find(place.other_names.begin(), place.other_names.end(), name) != place.other_names.end()) {
         return;
-    }
-    for (const std::string& known : place.other_names) {
-        if (fold(known) == folded) {
-            return;
-        }
     }
     place.other_names.push_back(name);
 }

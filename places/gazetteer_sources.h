@@ -16,7 +16,7 @@
 // among them, with their names in some 90 languages).
 
 // One place with its names in other languages, as written ("Wien",
-// "Viena"), each distinct from the others once folded.
+// "Viena", "Zürich" for Zurich), each once.
 struct SourcePlace {
     Place place;
     std::vector<std::string> other_names;

@@ -14,6 +14,7 @@ VELNOR_PACKAGES=(
   librsvg2-bin python3-ephem
   libical-dev python3-icalendar bsdutils
   bash-completion
+  libgweather-4-common libpugixml-dev
 )
 
 # as_root CMD...: runs a command as root, through sudo when not root.
