@@ -16,15 +16,20 @@ failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# complete WORD...: the sorted replies for the command line "velnor-table
+# run_completion WORD...: COMPREPLY for the command line "velnor-table
 # WORD...", the cursor at the end of the last word.
-complete_line() {
+run_completion() {
   COMP_WORDS=("$tool" "$@")
   COMP_CWORD=$#
   COMP_LINE="${COMP_WORDS[*]}"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   _comp_velnor_table "$tool" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+}
+
+# complete_line WORD...: those replies sorted, on one line.
+complete_line() {
+  run_completion "$@"
   printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
 }
 
@@ -77,12 +82,7 @@ CASES
 replies_include() {
   local name=$1 wanted=$2 reply
   shift 2
-  COMP_WORDS=("$tool" "$@")
-  COMP_CWORD=$#
-  COMP_LINE="${COMP_WORDS[*]}"
-  COMP_POINT=${#COMP_LINE}
-  COMPREPLY=()
-  _comp_velnor_table "$tool" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  run_completion "$@"
   for reply in "${COMPREPLY[@]}"; do
     [ "$reply" = "$wanted" ] && return
   done
