@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <geonames.h>
 #include <pugixml.hpp>

@@ -35,7 +35,13 @@ std::string_view fold_of(char32_t code_point, LetterFoldTable table)
     return table.text + found->ascii;
 }
 
-}  // namespace
+// The UTF-8 character at the start of `text`, and its length in bytes; a
+// length of 0 when the bytes there are not a whole, shortest UTF-8
+// character (a stray byte, a cut sequence, an encoded surrogate).
+struct Utf8Character {
+    char32_t code_point = 0;
+    std::size_t length = 0;
+};
 
 Utf8Character first_utf8_character(std::string_view text)
 {
@@ -76,6 +82,8 @@ Utf8Character first_utf8_character(std::string_view text)
     }
     return {};
 }
+
+}  // namespace
 
 std::string folded_name(std::string_view text, LetterFoldTable table)
 {

@@ -18,12 +18,3 @@ struct LetterFoldTable {
 // table lacks or a byte that is not UTF-8 as "?"; then lower case, hyphens
 // as spaces, runs of spaces as one, no space at either end.
 std::string folded_name(std::string_view text, LetterFoldTable table);
-
-// The UTF-8 character at the start of `text`, and its length in bytes; a
-// length of 0 when the bytes there are not a whole, shortest UTF-8
-// character (a stray byte, a cut sequence, an encoded surrogate).
-struct Utf8Character {
-    char32_t code_point = 0;
-    std::size_t length = 0;
-};
-Utf8Character first_utf8_character(std::string_view text);

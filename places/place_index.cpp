@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -142,28 +143,29 @@ std::vector<Place> PlaceIndex::find(std::string_view query) const
     if (name.empty()) {
         return found;
     }
-    std::unordered_map<std::uint32_t, std::size_t> seen;  // place index to its answer
+    // Each place once, at its best match; nullopt for one the qualifier leaves out.
+    std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
     auto key = std::lower_bound(keys_.begin(), keys_.end(), name, [this](const PlaceKey& k, const std::string& n) {
         return std::strcmp(text(k.folded), n.c_str()) < 0;
     });
     for (; key != keys_.end() && std::strncmp(text(key->folded), name.c_str(), name.size()) == 0; ++key) {
-        const bool whole = text(key->folded)[name.size()] == '\0';
-        const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
-        const auto [answer, added] = seen.try_emplace(key->place, found.size());
+        const auto [answer, added] = answer_of.try_emplace(key->place);
         if (added) {
             Place place = this->place(key->place);
             if (!qualifier.empty() && fold(place.region) != qualifier && fold(place.country) != qualifier &&
                 fold(place.country_code) != qualifier) {
-                answer->second = SIZE_MAX;
                 continue;
             }
+            place.match = PlaceMatch::prefix;
+            answer->second = found.size();
             found.push_back(std::move(place));
-            found.back().match = PlaceMatch::prefix;
         }
-        if (answer->second == SIZE_MAX) {
+        if (!answer->second) {
             continue;
         }
-        Place& place = found[answer->second];
+        const bool whole = text(key->folded)[name.size()] == '\0';
+        const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
+        Place& place = found[*answer->second];
         if (match < place.match) {
             place.match = match;
             place.matched_name = match == PlaceMatch::other_name ? text(key->written) : "";
