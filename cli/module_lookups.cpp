@@ -23,19 +23,14 @@ Function function_of(const LoadedModule& module, const char* name)
 
 const LoadedModule& ModuleLookups::zones()
 {
-    const std::lock_guard<std::mutex> lock(load_mutex_);
-    if (!zones_) {
-        zones_ = load(kZoneModuleFile);
-    }
+    // Once, whichever thread asks first; a load that throws is tried again next time.
+    std::call_once(zones_loaded_, [this] { zones_ = load(kZoneModuleFile); });
     return *zones_;
 }
 
 const LoadedModule& ModuleLookups::places()
 {
-    const std::lock_guard<std::mutex> lock(load_mutex_);
-    if (!places_) {
-        places_ = load(kPlaceModuleFile);
-    }
+    std::call_once(places_loaded_, [this] { places_ = load(kPlaceModuleFile); });
     return *places_;
 }
 

@@ -9,7 +9,8 @@
 // The lookups through velnor-table's modules: velnor-zones.so for zones,
 // velnor-places.so for places, each loaded at its first use, so that a
 // run that asks neither maps neither library. A module that cannot be
-// loaded gives std::runtime_error naming its file.
+// loaded gives std::runtime_error naming its file. Place lookups from
+// several threads run side by side; zone lookups take turns.
 class ModuleLookups : public SiteLookups {
 public:
     std::optional<ZoneClock> zone_clock(const std::string& name, std::int64_t from_unix_seconds,
@@ -21,7 +22,8 @@ private:
     const LoadedModule& zones();
     const LoadedModule& places();
 
-    std::mutex load_mutex_;  // the modules are loaded once, whichever thread asks first
+    std::once_flag zones_loaded_;
+    std::once_flag places_loaded_;
     std::mutex zone_mutex_;  // zone lookups one at a time; place lookups need none
     std::unique_ptr<LoadedModule> zones_;
     std::unique_ptr<LoadedModule> places_;

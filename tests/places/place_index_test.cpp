@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -225,4 +226,35 @@ TEST(PlaceIndex, RefusesAFileThatIsNotAWholeIndex)
         EXPECT_NE(opened.reason.find("damaged.index"), std::string::npos) << what << ": " << opened.reason;
     }
     EXPECT_EQ(PlaceIndex::open(std::string(VELNOR_TEST_SCRATCH_DIR) + "/missing.index").index, nullptr);
+}
+
+TEST(PlaceIndex, AnswersFromManyThreadsAtOnceAsFromOne)
+{
+    // A --sites batch's jobs look up side by side, with no lock.
+    const std::vector<std::string> queries = {"Berlin", "Zürich", "Wien", "Portsmouth", "Troms", "Paris, Texas"};
+    std::vector<std::string> alone;
+    for (const std::string& query : queries) {
+        alone.push_back(index().find(query).front().name);
+    }
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 200;
+    std::vector<std::vector<std::string>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::string& query = queries[static_cast<std::size_t>(round) % queries.size()];
+                answers[static_cast<std::size_t>(t)].push_back(index().find(query).front().name);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& answered : answers) {
+        ASSERT_EQ(answered.size(), static_cast<std::size_t>(kRounds));
+        for (std::size_t i = 0; i < answered.size(); ++i) {
+            EXPECT_EQ(answered[i], alone[i % queries.size()]);
+        }
+    }
 }
