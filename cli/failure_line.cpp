@@ -41,6 +41,10 @@ std::string failure_line(const RunFailure& failure)
         return line("--place \"" + failure.subject +
                     "\" is not in the gazetteer: give a town of 15,000 people or more, "
                     "or --latitude and --longitude");
+    case RunFailureKind::place_only_begun:
+        return line("--place \"" + failure.subject + "\" only begins the names of places: did you mean " +
+                    alternatives_text(failure.suggestions, "; ") + "? Give the whole name; --find-place \"" + failure.subject +
+                    "\" lists them");
     case RunFailureKind::zone_unknown:
     case RunFailureKind::place_zone_unknown: {
         const std::string option = failure.kind == RunFailureKind::zone_unknown ? "--tz" : "--place's zone";
@@ -62,6 +66,7 @@ std::string failure_line(const RunFailure& failure)
 int failure_exit_code(const RunFailure& failure)
 {
     const bool unknown_name = failure.kind == RunFailureKind::place_unknown ||
+                              failure.kind == RunFailureKind::place_only_begun ||
                               failure.kind == RunFailureKind::zone_unknown ||
                               failure.kind == RunFailureKind::place_zone_unknown;
     return unknown_name ? kExitBadInput : kExitFileError;

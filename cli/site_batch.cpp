@@ -232,7 +232,6 @@ private:
         }
         TableCommand& command = *parsed.command;
         if (command.place_query || command.zone_name) {
-            const std::lock_guard<std::mutex> lock(lookup_mutex_);
             const SiteResolution resolution = resolve_site(command, lookups_);
             if (resolution.exit_code != kExitSuccess) {
                 return reason_of(resolution.error_text);
@@ -327,7 +326,6 @@ private:
     OutputFolder charts_;
     double started_;
     std::atomic<std::size_t> next_{0};
-    std::mutex lookup_mutex_;
     std::mutex report_mutex_;
     std::size_t done_ = 0;
     std::size_t failed_ = 0;

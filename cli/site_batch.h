@@ -55,5 +55,6 @@ std::string progress_line(std::size_t done, std::size_t total, const std::string
 // the sites file cannot be read (the system's reason given);
 // kExitBadInput, nothing written, when the sites file is refused
 // (read_sites, or larger than kMaxSitesFileBytes) or an output would be
-// the sites file itself (same_file). The lookups are made one at a time.
+// the sites file itself (same_file). The sites' lookups run as their
+// sites do, side by side.
 int run_site_batch(const SiteBatch& batch, SiteLookups& lookups, const BatchReport& report);

@@ -1,5 +1,6 @@
 #include "cli/site_resolution.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -50,6 +51,24 @@ std::int64_t unix_seconds_of_new_year(int year)
     return unix_seconds_of_ole_day(whole_ole_day(date));
 }
 
+// "Portsmouth, England, United Kingdom (50.79899N 1.09125W, Europe/London)".
+std::string place_with_position(const Place& place)
+{
+    return place_label(place) + " (" + latitude_text(place.latitude) + " " + longitude_text(place.longitude) + ", " +
+           place.zone + ")";
+}
+
+// A name that only begins names is not taken: "Troms" would be Tromsø, but
+// a name cut short (a stray byte, a slip of the finger) as well.
+SiteResolution refuse_prefix(const std::string& query, const std::vector<Place>& places)
+{
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < std::min(places.size(), kSuggestions); ++i) {
+        labels.push_back(place_label(places[i]));
+    }
+    return failed(unknown_name_failure(RunFailureKind::place_only_begun, query, std::move(labels)));
+}
+
 SiteResolution resolve_place(TableCommand& command, SiteLookups& lookups)
 {
     const std::string& query = *command.place_query;
@@ -57,24 +76,27 @@ SiteResolution resolve_place(TableCommand& command, SiteLookups& lookups)
     if (places.empty()) {
         return failed(unknown_name_failure(RunFailureKind::place_unknown, query));
     }
-    const std::size_t chosen = chosen_place(places);
-    const Place& place = places[chosen];
+    const std::optional<std::size_t> chosen = chosen_place(places);
+    if (!chosen) {
+        return refuse_prefix(query, places);
+    }
+    const Place& place = places[*chosen];
     command.params.latitude = place.latitude;
     command.params.longitude = -place.longitude;
     command.place_name = place_label(place);
     if (!command.zone_given && !command.zone_name) {
         command.zone_name = place.zone;
     }
-    std::size_t alike = 0;
-    for (const Place& p : places) {
-        alike += p.exact_name == place.exact_name ? 1 : 0;
-    }
+    const auto is_whole = [](const Place& p) { return p.match != PlaceMatch::prefix; };
+    const auto whole = static_cast<std::size_t>(std::count_if(places.begin(), places.end(), is_whole));
     SiteResolution resolution;
-    if (alike > 1) {
-        resolution.note_text =
-            line("--place \"" + query + "\": took " + command.place_name + " (" + latitude_text(place.latitude) + " " +
-                 longitude_text(place.longitude) + ", " + place.zone + "), the most populous of " +
-                 std::to_string(alike) + " places; --find-place \"" + query + "\" lists them");
+    if (whole > 1) {
+        const Place& next = *std::find_if(places.begin() + static_cast<std::ptrdiff_t>(*chosen) + 1, places.end(),
+                                          is_whole);
+        resolution.note_text = line("--place \"" + query + "\": took " + place_with_position(place) +
+                                    ", the most populous of " + std::to_string(whole) +
+                                    " places of that name; the next is " + place_with_position(next) +
+                                    "; --find-place \"" + query + "\" lists them");
     }
     return resolution;
 }
@@ -104,12 +126,10 @@ std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& l
 
 }  // namespace
 
-std::size_t chosen_place(const std::vector<Place>& places)
+std::optional<std::size_t> chosen_place(const std::vector<Place>& places)
 {
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i].exact_name) {
-            return i;
-        }
+    if (places.empty() || places.front().match == PlaceMatch::prefix) {
+        return std::nullopt;
     }
     return 0;
 }

@@ -17,10 +17,11 @@ struct SiteResolution {
     std::optional<RunFailure> failure;  // what error_text says, as a value
 };
 
-// The place of `places` that --place takes: among those whose whole name
-// is the one asked for (all when none is), the most populous (`places` is
-// most populous first). Its index.
-std::size_t chosen_place(const std::vector<Place>& places);
+// The place of `places` that --place takes: the first, the most populous
+// of those with the whole name asked for, in its own or another language
+// (`places` is in PlaceIndex::find's order). nullopt when no name is
+// whole: a name that only begins others is not taken.
+std::optional<std::size_t> chosen_place(const std::vector<Place>& places);
 
 // "Portsmouth, England, United Kingdom"; the region only when it is not
 // the name itself ("Berlin, Germany").
@@ -33,7 +34,9 @@ std::string longitude_text(double longitude_east);
 
 // Looks up what `command` names. --place: its coordinates into the params
 // (longitude turned west positive), its label into place_name, its zone
-// unless --zone or --tz is given; none found gives kExitBadInput. A zone
+// unless --zone or --tz is given; none found, or only places whose names
+// begin with the name, gives kExitBadInput (the latter naming them); when
+// several have the name, note_text names the one taken and the next. A zone
 // name: its clocks through the year of the period (a few days beyond each
 // end) into zone_clock, and its standard offset into params.time_zone; a
 // name the database lacks gives kExitBadInput with the closest names, one

@@ -11,6 +11,7 @@
 
 enum class RunFailureKind {
     place_unknown,       // `subject`, a place's name, is not in the gazetteer
+    place_only_begun,    // `subject` only begins the names of places, `suggestions`
     zone_unknown,        // `subject` is not a zone of the tz database
     place_zone_unknown,  // the same for the zone a place names itself
     lookup_failed,       // the site could not be looked up at all: `reason`
@@ -33,7 +34,7 @@ struct RunFailure {
     std::string reason;
 };
 
-// A name that is not known (place_unknown, zone_unknown,
+// A name that is not known (place_unknown, place_only_begun, zone_unknown,
 // place_zone_unknown), with the closest known ones.
 inline RunFailure unknown_name_failure(RunFailureKind kind, std::string name,
                                        std::vector<std::string> suggestions = {})

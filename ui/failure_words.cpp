@@ -29,6 +29,9 @@ std::string failure_words(const RunFailure& failure)
     case RunFailureKind::place_unknown:
         return "No place called " + failure.subject +
                " is in the gazetteer. Give a town of 15,000 people or more, or its latitude and longitude.";
+    case RunFailureKind::place_only_begun:
+        return "No place is called " + failure.subject + ", but it begins the names of " +
+               alternatives_text(failure.suggestions, "; ") + ". Give the whole name.";
     case RunFailureKind::zone_unknown:
         return zone_words("Unknown time zone " + failure.subject + ".", failure);
     case RunFailureKind::place_zone_unknown:

@@ -14,6 +14,7 @@ VELNOR_PACKAGES=(
   librsvg2-bin python3-ephem
   libical-dev python3-icalendar bsdutils
   bash-completion ccache
+  libgweather-4-common libpugixml-dev
 )
 
 # The three builds of scripts/test and the user's build share the sources:
