@@ -46,11 +46,13 @@ std::string calendar_site_name(const TableCommand& command)
     return latitude_text(command.params.latitude) + " " + longitude_text(-command.params.longitude);
 }
 
-// The calendar of the chosen events (sunrise and sunset unless chosen).
+// The calendar of the chosen events (unless chosen sunrise and sunset, and
+// the crossings of any asked Sun altitude).
 RunResult write_calendar(const TableCommand& command, const ZoneRun& run, DataTable table,
                          const std::vector<ObserverFigures>& figures, int stdout_fd)
 {
-    table.events = command.events ? *command.events : EventSelection::sunrise_and_sunset();
+    table.events = command.events ? *command.events
+                                  : EventSelection::calendar_default(!command.figures.sun_altitudes_deg.empty());
     return write_text(command.output, calendar_text(calendar_file(run, table, figures, calendar_site_name(command))),
                       stdout_fd);
 }

@@ -7,6 +7,12 @@ namespace {
 
 constexpr std::string_view kNeedsQuotes = ",\"\r\n";
 constexpr std::size_t kLineCapacity = 512;
+constexpr std::string_view kTimestampSuffix = "_timestamp";
+
+bool is_timestamp(std::string_view name)
+{
+    return name.size() > kTimestampSuffix.size() && name.substr(name.size() - kTimestampSuffix.size()) == kTimestampSuffix;
+}
 
 // `kept` (when given) says which fields are written.
 void append_line(std::string& out, const std::vector<std::optional<std::string>>& fields,
@@ -80,7 +86,12 @@ std::string csv_table(const DataTable& table)
     std::vector<std::string> names =
         zoned ? zoned_field_names(table.by_night, false) : record_field_names(table.by_night);
     names.insert(names.end(), table.figure_names.begin(), table.figure_names.end());
-    const std::vector<bool> kept = kept_columns(table, names);
+    std::vector<bool> kept = kept_columns(table, names);
+    // The CSV gives a clock time its date, time and offset in columns of
+    // their own, which JSON's timestamps would only repeat.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        kept[i] = kept[i] && !is_timestamp(names[i]);
+    }
     append_line(out, std::vector<std::optional<std::string>>(names.begin(), names.end()), kept);
     for (std::size_t r = 0; r < table.records.size(); ++r) {
         std::vector<std::optional<std::string>> fields =

@@ -27,7 +27,8 @@ const std::vector<std::string_view>& selectable_event_names()
         for (std::size_t k = 0; k < kEventKinds; ++k) {
             all.push_back(event_name(static_cast<EventKind>(k)));
         }
-        all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter"});
+        all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter",
+                               "sun_altitude_morning", "sun_altitude_evening"});
         return all;
     }();
     return names;
@@ -47,11 +48,15 @@ EventSelection EventSelection::all()
     return selection;
 }
 
-EventSelection EventSelection::sunrise_and_sunset()
+EventSelection EventSelection::calendar_default(bool sun_altitudes)
 {
     EventSelection selection;
     selection.choose(static_cast<std::size_t>(EventKind::sunrise));
     selection.choose(static_cast<std::size_t>(EventKind::sunset));
+    if (sun_altitudes) {
+        selection.choose(kSunAltitudeMorningIndex);
+        selection.choose(kSunAltitudeEveningIndex);
+    }
     return selection;
 }
 
@@ -82,6 +87,15 @@ std::optional<EventSelection> parse_event_selection(std::string_view list)
 
 bool keeps_column(const EventSelection& selection, std::string_view column)
 {
+    constexpr std::string_view kAltitudePrefix = "sun_altitude_";
+    if (column.substr(0, kAltitudePrefix.size()) == kAltitudePrefix) {
+        for (const bool morning : {true, false}) {
+            if (column.find(morning ? "_morning_" : "_evening_") != std::string_view::npos) {
+                return selection.has_sun_altitude(morning);
+            }
+        }
+        return true;
+    }
     const auto& names = selectable_event_names();
     for (std::size_t i = 0; i <= kSolarNoonIndex; ++i) {
         const std::string_view name = names[i];

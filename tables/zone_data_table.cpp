@@ -34,7 +34,8 @@ DataTable zone_data_table(const ZoneRun& run, const FigureRequest& request,
             }
         }
     }
-    const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock).time; };
+    table.figure_names = figure_field_names(run.params.by_night, request, true);
+    const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock); };
     for (std::size_t r = 0; r < table.figure_values.size(); ++r) {
         table.figure_values[r] = figure_field_values(run.rows[r].date, run.params.by_night, figures[r], shown);
     }

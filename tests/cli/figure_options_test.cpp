@@ -39,6 +39,10 @@ TEST(FigureOptions, ReadSunAltitudesInTheirOrderWithThePresetNames)
         {{"--format", "csv", "--sun-altitude", "-4,6"}, {-4, 6}},
         {{"--format", "csv", "--sun-altitude", "90,-90"}, {90, -90}},
         {{"--format", "csv", "--sun-altitude", "-0"}, {0}},
+        // The calendar takes their crossings as events.
+        {{"--format", "ics", "--sun-altitude", "golden-hour"}, {6}},
+        {{"--format", "ics", "--events", "sunset,sun_altitude_evening", "--sun-altitude", "-4"}, {-4}},
+        {{"--format", "csv", "--events", "sun_altitude_morning", "--sun-altitude", "10"}, {10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -95,8 +99,19 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "--sun-altitude", "0,-0"}, {"--sun-altitude", "once", "+0"}},
         {{"--format", "csv", "--sun-altitude", "6", "--sun-altitude", "-4"}, {"--sun-altitude", "once"}},
         // The text table has no place for them.
-        {{"--sun-altitude", "golden-hour"}, {"--sun-altitude", "\"golden-hour\"", "--format text", "csv or json"}},
+        {{"--sun-altitude", "golden-hour"},
+         {"--sun-altitude", "\"golden-hour\"", "--format text", "csv, json or ics"}},
         {{"--format", "text", "--sun-altitude", "6"}, {"--sun-altitude", "--format text"}},
+        // Altitudes whose crossings --events leaves out would be ignored...
+        {{"--format", "ics", "--events", "sunrise", "--sun-altitude", "golden-hour"},
+         {"--sun-altitude", "\"golden-hour\"", "--events", "sun_altitude_morning", "sun_altitude_evening"}},
+        {{"--format", "csv", "--events", "sunrise,solar_noon", "--sun-altitude", "6"},
+         {"--sun-altitude", "\"6\"", "--events"}},
+        // ...and crossings without altitudes have nothing to cross.
+        {{"--format", "ics", "--events", "sun_altitude_morning"},
+         {"--events", "sun_altitude_morning", "--sun-altitude"}},
+        {{"--format", "json", "--events", "sunset,sun_altitude_evening"},
+         {"--events", "sun_altitude_evening", "--sun-altitude"}},
         {{"--phases", "p.csv"}, {"--phases", "\"p.csv\"", "--format csv"}},
         {{"--format", "json", "--phases", "p.csv"}, {"--phases", "\"p.csv\"", "--format csv"}},
         {{"--format", "csv", "--phases", ""}, {"--phases", "\"\"", "file name"}},
