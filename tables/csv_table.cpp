@@ -1,6 +1,7 @@
 #include "tables/csv_table.h"
 
 #include "tables/clock_text.h"
+#include "tables/zone_clock.h"
 #include "tables/zoned_fields.h"
 
 namespace {
@@ -34,9 +35,10 @@ void append_line(std::string& out, const std::vector<std::optional<std::string>>
     out += '\n';
 }
 
-std::string iso_date_time(const ClockTime& time)
+// A span's end as ISO 8601, with the offset in a named zone's table.
+std::string iso_date_time(const ClockTime& time, const std::optional<std::int32_t>& offset = {})
 {
-    return iso_date(time.date) + "T" + clock_text(time.second_of_day);
+    return iso_date(time.date) + "T" + clock_text(time.second_of_day) + (offset ? utc_offset_iso(*offset) : "");
 }
 
 std::optional<std::string> cell_text(const FieldValue& value)
@@ -55,7 +57,8 @@ std::optional<std::string> cell_text(const FieldValue& value)
         if (!spans.empty()) {
             spans += ';';
         }
-        spans += iso_date_time(span.start) + "/" + iso_date_time(span.end);
+        spans += iso_date_time(span.start, span.start_utc_offset_seconds) + "/" +
+                 iso_date_time(span.end, span.end_utc_offset_seconds);
     }
     return spans;
 }

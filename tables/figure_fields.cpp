@@ -129,7 +129,7 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
                                             const ClockTimeMap& shown)
 {
     const auto night_clock_of = [&](double value) {
-        return shown ? shown(*clock_time_of(row_date, true, value)).time : *clock_time_of(row_date, true, value);
+        return shown ? shown(*clock_time_of(row_date, true, value)) : ZonedTime{*clock_time_of(row_date, true, value), 0};
     };
     std::vector<FieldValue> values;
     values.push_back(number_value(f.moon.illuminated_percent));
@@ -150,7 +150,13 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
     if (by_night) {
         FieldValue windows{FieldValue::Kind::spans, {}, {}};
         for (const RowSpan& span : f.dark_windows) {
-            windows.spans.push_back({night_clock_of(span.begin), night_clock_of(span.end)});
+            const ZonedTime start = night_clock_of(span.begin);
+            const ZonedTime end = night_clock_of(span.end);
+            windows.spans.push_back({start.time, end.time, {}, {}});
+            if (shown) {
+                windows.spans.back().start_utc_offset_seconds = start.utc_offset_seconds;
+                windows.spans.back().end_utc_offset_seconds = end.utc_offset_seconds;
+            }
         }
         values.push_back(std::move(windows));
         values.push_back(text_value(duration_text(f.dark_seconds)));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,13 @@
 // to 359.9), clock times as a date and a time like the events', lengths
 // of time as HH:MM:SS.
 
-// A stretch between two clock times.
+// A stretch between two clock times; in a named zone's table with the
+// offset in force at each end.
 struct ClockSpan {
     ClockTime start;
     ClockTime end;
+    std::optional<std::int32_t> start_utc_offset_seconds;
+    std::optional<std::int32_t> end_utc_offset_seconds;
 };
 
 // One field's value: none (an empty CSV cell, JSON null), a text, a
@@ -49,7 +54,7 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
 // figure_field_names. A state is "up", "down" or "crosses", none when both
 // events are printed; a phase name as moon_phase_text gives it. By night
 // dark_windows is a list of spans, empty when the night has no moon-free
-// astronomical darkness.
+// astronomical darkness; with `shown`, each span holds its ends' offsets.
 // `shown`, when given, turns each clock time (at the row's offset) into
 // the one written, a named zone's clock time with the offset in force, and
 // adds the offset (utc_offset_iso) and the timestamp (rfc3339_timestamp)

@@ -9,8 +9,9 @@ system's tz database read by other code than ours):
   October (its clocks go back two hours), Sitka's 18 October 1867 (a whole
   day, Alaska's move from Russian to American time), and December 3000,
   the last month the tool takes;
-- every JSON _timestamp is strict RFC 3339 and means the event's instant,
-  also before standard time, when the offset has seconds (Berlin 1890).
+- every JSON _timestamp (events, solar noon, Sun altitude crossings, the
+  ends of the dark windows) is strict RFC 3339 and means its instant, also
+  before standard time, when the offset has seconds (Berlin 1890).
 
 usage: zoneinfo_calendar_check.py VELNOR_TABLE
 """
@@ -101,16 +102,28 @@ for name, latitude, longitude, zone, year, month in CALENDARS:
 
 # JSON timestamps: strict RFC 3339, the event's instant, the offset with its
 # seconds in its own field.
-for zone, latitude, longitude, year in [("Europe/Berlin", "52.52N", "13.405E", 1890),
-                                        ("Europe/Berlin", "52.52N", "13.405E", 2027),
-                                        ("Asia/Kolkata", "22.5726N", "88.3639E", 1900)]:
+def timestamped(row):
+    """(name, fields) of every clock time of a row that has a timestamp: the
+    events, solar noon, the crossings, and each end of the dark windows."""
+    for key, value in row.items():
+        if key.endswith("_timestamp") and value is not None:
+            yield key, row
+    for span in row.get("dark_windows") or []:
+        for end in ["start", "end"]:
+            check("dark window's timestamp", end + "_timestamp" in span, str(span))
+            yield end + "_timestamp", span
+
+
+for zone, latitude, longitude, year, layout in [("Europe/Berlin", "52.52N", "13.405E", 1890, "day"),
+                                                ("Europe/Berlin", "52.52N", "13.405E", 1890, "night"),
+                                                ("Europe/Berlin", "52.52N", "13.405E", 2027, "night"),
+                                                ("Asia/Kolkata", "22.5726N", "88.3639E", 1900, "day")]:
     table = json.loads(run(["--latitude", latitude, "--longitude", longitude, "--tz", zone, "--year", str(year),
-                            "--month", "6", "--format", "json", "--sun-altitude", "6"]))
+                            "--month", "10", "--layout", layout, "--format", "json", "--sun-altitude", "6"]))
     count = 0
-    for row in table["rows"]:
-        for key, value in row.items():
-            if not key.endswith("_timestamp") or value is None:
-                continue
+    for whole_row in table["rows"]:
+        for key, row in timestamped(whole_row):
+            value = row[key]
             count += 1
             event = key[: -len("_timestamp")]
             check(f"{zone} {year} {key}: RFC 3339", RFC3339.match(value) is not None, value)
@@ -121,7 +134,7 @@ for zone, latitude, longitude, year in [("Europe/Berlin", "52.52N", "13.405E", 1
             expected = instant.astimezone(ZoneInfo(zone))
             check(f"{zone} {year} {key}: zoneinfo's offset", expected.utcoffset() == offset_of(row[event + "_utc_offset"]),
                   f"{row[event + '_utc_offset']} against {expected.utcoffset()}")
-    check(f"{zone} {year}: timestamps", count > 100, str(count))
+    check(f"{zone} {year} {layout}: timestamps", count > 100, str(count))
 
 for fault in FAULTS:
     print(fault)
