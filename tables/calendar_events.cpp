@@ -193,7 +193,7 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
             // The phase's clock time is the rows' or the zone's; the offset
             // in force at its instant takes it back to UT.
             const std::int64_t near = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);
-            const std::int32_t offset = offset_at(near);
+            const std::int32_t offset = phase.utc_offset_seconds.value_or(offset_at(near));
             list.add(phase_event_name(phase.phase), clock_time_seconds(phase.local) - offset, offset, {});
         }
     }

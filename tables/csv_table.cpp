@@ -112,10 +112,16 @@ std::string csv_table(const DataTable& table)
 
 std::string phases_csv(const std::vector<PeriodPhase>& phases)
 {
-    std::string out = "date,time,phase\n";
+    // A named zone's phases carry the offset in force, as its events do.
+    const bool zoned = !phases.empty() && phases.front().utc_offset_seconds.has_value();
+    std::string out = zoned ? "date,time,utc_offset,phase\n" : "date,time,phase\n";
     for (const PeriodPhase& p : phases) {
-        append_line(out, {iso_date(p.local.date), clock_text(p.local.second_of_day),
-                          std::string(principal_phase_name(p.phase))});
+        std::vector<std::optional<std::string>> fields{iso_date(p.local.date), clock_text(p.local.second_of_day)};
+        if (zoned) {
+            fields.emplace_back(utc_offset_iso(p.utc_offset_seconds.value_or(0)));
+        }
+        fields.emplace_back(std::string(principal_phase_name(p.phase)));
+        append_line(out, fields);
     }
     return out;
 }

@@ -83,8 +83,12 @@ std::string json_phases(const std::vector<PeriodPhase>& all_phases, const EventS
     for (std::size_t i = 0; i < phases.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         out += member("date", json_string(iso_date(phases[i].local.date))) + ", " +
-               member("time", json_string(clock_text(phases[i].local.second_of_day))) + ", " +
-               member("phase", json_string(principal_phase_name(phases[i].phase))) + "}";
+               member("time", json_string(clock_text(phases[i].local.second_of_day))) + ", ";
+        if (const auto offset = phases[i].utc_offset_seconds) {
+            out += member("utc_offset", json_string(utc_offset_iso(*offset))) + ", " +
+                   member("timestamp", json_string(rfc3339_timestamp(phases[i].local, *offset))) + ", ";
+        }
+        out += member("phase", json_string(principal_phase_name(phases[i].phase))) + "}";
     }
     out += phases.empty() ? "],\n" : "\n  ],\n";
     return out;

@@ -5,7 +5,9 @@ std::vector<PeriodPhase> zone_phases(const ZoneRun& run)
     std::vector<PeriodPhase> phases = period_phases(run.rows);
     if (run.clock != nullptr) {
         for (PeriodPhase& phase : phases) {
-            phase.local = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock).time;
+            const ZonedTime zoned = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock);
+            phase.local = zoned.time;
+            phase.utc_offset_seconds = zoned.utc_offset_seconds;
         }
     }
     return phases;

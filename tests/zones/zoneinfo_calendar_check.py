@@ -10,7 +10,7 @@ system's tz database read by other code than ours):
   day, Alaska's move from Russian to American time), and December 3000,
   the last month the tool takes;
 - every JSON _timestamp (events, solar noon, Sun altitude crossings, the
-  ends of the dark windows) is strict RFC 3339 and means its instant, also
+  ends of the dark windows, the principal phases) is strict RFC 3339 and means its instant, also
   before standard time, when the offset has seconds (Berlin 1890).
 
 usage: zoneinfo_calendar_check.py VELNOR_TABLE
@@ -19,6 +19,7 @@ import csv
 import datetime as dt
 import io
 import json
+import os
 import re
 import subprocess
 import sys
@@ -103,15 +104,32 @@ for name, latitude, longitude, zone, year, month in CALENDARS:
 # JSON timestamps: strict RFC 3339, the event's instant, the offset with its
 # seconds in its own field.
 def timestamped(row):
-    """(name, fields) of every clock time of a row that has a timestamp: the
-    events, solar noon, the crossings, and each end of the dark windows."""
+    """(name, timestamp, date, time, offset) of every clock time of a row
+    that has a timestamp: the events, solar noon, the crossings, and each
+    end of the dark windows."""
     for key, value in row.items():
         if key.endswith("_timestamp") and value is not None:
-            yield key, row
+            field = key[: -len("_timestamp")]
+            yield key, value, row[field + "_date"], row[field + "_time"], row[field + "_utc_offset"]
     for span in row.get("dark_windows") or []:
         for end in ["start", "end"]:
             check("dark window's timestamp", end + "_timestamp" in span, str(span))
-            yield end + "_timestamp", span
+            yield (f"dark window {end}", span.get(end + "_timestamp"), span[end + "_date"], span[end + "_time"],
+                   span.get(end + "_utc_offset"))
+
+
+def check_timestamp(label, zone, value, date, time, offset_text):
+    """A timestamp (None: missing; "": none to check): RFC 3339, the instant
+    of its clock time and offset, and that offset zoneinfo's at the instant."""
+    clock = dt.datetime.fromisoformat(date + "T" + time)
+    instant = (clock - offset_of(offset_text)).replace(tzinfo=dt.timezone.utc)
+    if value != "":
+        check(f"{label}: RFC 3339", value is not None and RFC3339.match(value) is not None, value)
+    if value:
+        stamped = dt.datetime.fromisoformat(value.replace("Z", "+00:00"))
+        check(f"{label}: its instant", stamped == instant, f"{value} for {instant}")
+    expected = instant.astimezone(ZoneInfo(zone)).utcoffset()
+    check(f"{label}: zoneinfo's offset", expected == offset_of(offset_text), f"{offset_text} against {expected}")
 
 
 for zone, latitude, longitude, year, layout in [("Europe/Berlin", "52.52N", "13.405E", 1890, "day"),
@@ -120,21 +138,28 @@ for zone, latitude, longitude, year, layout in [("Europe/Berlin", "52.52N", "13.
                                                 ("Asia/Kolkata", "22.5726N", "88.3639E", 1900, "day")]:
     table = json.loads(run(["--latitude", latitude, "--longitude", longitude, "--tz", zone, "--year", str(year),
                             "--month", "10", "--layout", layout, "--format", "json", "--sun-altitude", "6"]))
-    count = 0
-    for whole_row in table["rows"]:
-        for key, row in timestamped(whole_row):
-            value = row[key]
-            count += 1
-            event = key[: -len("_timestamp")]
-            check(f"{zone} {year} {key}: RFC 3339", RFC3339.match(value) is not None, value)
-            clock = dt.datetime.fromisoformat(row[event + "_date"] + "T" + row[event + "_time"])
-            instant = (clock - offset_of(row[event + "_utc_offset"])).replace(tzinfo=dt.timezone.utc)
-            stamped = dt.datetime.fromisoformat(value.replace("Z", "+00:00"))
-            check(f"{zone} {year} {key}: its instant", stamped == instant, f"{value} for {instant}")
-            expected = instant.astimezone(ZoneInfo(zone))
-            check(f"{zone} {year} {key}: zoneinfo's offset", expected.utcoffset() == offset_of(row[event + "_utc_offset"]),
-                  f"{row[event + '_utc_offset']} against {expected.utcoffset()}")
-    check(f"{zone} {year} {layout}: timestamps", count > 100, str(count))
+    stamps = [stamp for row in table["rows"] for stamp in timestamped(row)]
+    stamps += [("phase", p.get("timestamp"), p["date"], p["time"], p.get("utc_offset"))
+               for p in table["principal_phases"]]
+    check(f"{zone} {year} {layout}: phases", len(table["principal_phases"]) >= 3)
+    check(f"{zone} {year} {layout}: timestamps", len(stamps) > 100, str(len(stamps)))
+    for name, value, date, time, offset_text in stamps:
+        if offset_text is None:
+            check(f"{zone} {year} {layout} {name} {date}: an offset", False)
+            continue
+        check_timestamp(f"{zone} {year} {layout} {name} {date}", zone, value, date, time, offset_text)
+
+# The --phases file of a named zone: each phase's clock time with zoneinfo's
+# offset at its instant.
+phases = list(csv.DictReader(io.StringIO(run(["--latitude", "52.52N", "--longitude", "13.405E", "--tz",
+                                              "Europe/Berlin", "--year", "2027", "--whole-year", "--format", "csv",
+                                              "-o", os.devnull, "--phases", "-"]).decode())))
+check("phases of a year", len(phases) > 48, str(len(phases)))
+for phase in phases:
+    check(f"--phases {phase['date']}: an offset", "utc_offset" in phase)
+    if "utc_offset" in phase:
+        check_timestamp(f"--phases {phase['date']}", "Europe/Berlin", "", phase["date"], phase["time"],
+                        phase["utc_offset"])
 
 for fault in FAULTS:
     print(fault)
