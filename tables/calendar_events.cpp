@@ -174,6 +174,19 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
             const std::int64_t instant = row_value_instant(run.rows[r].date, false, row_offset, noon);
             list.add("solar_noon", instant, offset_at(instant), description);
         }
+        for (const RowSpan& window : figures[r].dark_windows) {
+            for (const bool begins : {true, false}) {
+                const double value = begins ? window.begin : window.end;
+                // A window cut by the row's noon (the polar night's) neither
+                // begins nor ends there: its bound is the row's, 0 or 1.
+                if (!table.events.has_dark_window(begins) || value == 0 || value == 1) {
+                    continue;
+                }
+                const std::int64_t instant = row_value_instant(run.rows[r].date, true, row_offset, value);
+                list.add(begins ? "dark_window_begins" : "dark_window_ends", instant, offset_at(instant), description,
+                         begins ? "Moon-free darkness begins" : "Moon-free darkness ends");
+            }
+        }
         for (const AltitudeCrossings& crossings : figures[r].sun_altitudes) {
             for (const bool morning : {true, false}) {
                 const double value = morning ? crossings.morning : crossings.evening;

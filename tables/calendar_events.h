@@ -58,8 +58,10 @@ std::string sun_altitude_title(double altitude_deg, bool morning);
 
 // The chosen events (`table.events`) of the run, its table (records,
 // offsets and figures as zone_data_table or data_table gives them) and
-// its figures: each table event, solar noon and the crossings of the
-// asked Sun altitudes from the figures, the principal phases. `site_name` names the site in each summary and in the
+// its figures: each table event, solar noon, the crossings of the asked
+// Sun altitudes and by night the beginnings and ends of the dark windows
+// ("Moon-free darkness begins", but not where the row's noon cuts a
+// window) from the figures, the principal phases. `site_name` names the site in each summary and in the
 // identifiers (a place's label, or the coordinates). Two events of the
 // same name on one local date (possible only for the Moon near the poles)
 // tell their identifiers apart by the clock time. An event in the second

@@ -28,7 +28,8 @@ const std::vector<std::string_view>& selectable_event_names()
             all.push_back(event_name(static_cast<EventKind>(k)));
         }
         all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter",
-                               "sun_altitude_morning", "sun_altitude_evening"});
+                               "sun_altitude_morning", "sun_altitude_evening", "dark_window_begins",
+                               "dark_window_ends"});
         return all;
     }();
     return names;
@@ -87,6 +88,9 @@ std::optional<EventSelection> parse_event_selection(std::string_view list)
 
 bool keeps_column(const EventSelection& selection, std::string_view column)
 {
+    if (column == "dark_windows") {
+        return selection.has_dark_window(true) || selection.has_dark_window(false);
+    }
     constexpr std::string_view kAltitudePrefix = "sun_altitude_";
     if (column.substr(0, kAltitudePrefix.size()) == kAltitudePrefix) {
         for (const bool morning : {true, false}) {

@@ -43,6 +43,7 @@ TEST(FigureOptions, ReadSunAltitudesInTheirOrderWithThePresetNames)
         {{"--format", "ics", "--sun-altitude", "golden-hour"}, {6}},
         {{"--format", "ics", "--events", "sunset,sun_altitude_evening", "--sun-altitude", "-4"}, {-4}},
         {{"--format", "csv", "--events", "sun_altitude_morning", "--sun-altitude", "10"}, {10}},
+        {{"--format", "ics", "--layout", "night", "--events", "dark_window_begins,dark_window_ends"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -112,6 +113,10 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
          {"--events", "sun_altitude_morning", "--sun-altitude"}},
         {{"--format", "json", "--events", "sunset,sun_altitude_evening"},
          {"--events", "sun_altitude_evening", "--sun-altitude"}},
+        // The dark windows are the night's.
+        {{"--format", "ics", "--events", "sunset,dark_window_begins"},
+         {"--events", "dark_window_begins", "by day", "--layout night"}},
+        {{"--format", "csv", "--layout", "day", "--events", "dark_window_ends"}, {"--events", "--layout night"}},
         {{"--phases", "p.csv"}, {"--phases", "\"p.csv\"", "--format csv"}},
         {{"--format", "json", "--phases", "p.csv"}, {"--phases", "\"p.csv\"", "--format csv"}},
         {{"--format", "csv", "--phases", ""}, {"--phases", "\"\"", "file name"}},

@@ -7,6 +7,7 @@ change-overs) and at a fixed --zone. Usage: ics_readback_test.py TOOL"""
 import csv
 import datetime
 import io
+import json
 import os
 import subprocess
 import tempfile
@@ -118,6 +119,22 @@ for layout in ["day", "night"]:
           f"only in CSV {sorted(wanted - crossings)[:2]}")
     check(f"{layout}: sunrise and sunset beside them", {t for t, _ in got} - set(CROSSING_TITLES.values()) ==
           {"Sunrise", "Sunset"})
+
+# By night the moon-free dark windows' beginnings and ends are events at
+# the JSON's instants (at 52.5 N no window reaches the rows' noon).
+dark_args = ["--tz", "Europe/Berlin", "--layout", "night"]
+dark_json = json.loads(run(*dark_args, "--format", "json"))
+wanted = set()
+for row in dark_json["rows"]:
+    for span in row["dark_windows"]:
+        for end, title in [("start", "Moon-free darkness begins"), ("end", "Moon-free darkness ends")]:
+            check("dark windows inside the night", span[end + "_time"] != "12:00:00", str(span))
+            wanted.add((title, datetime.datetime.fromisoformat(span[end + "_timestamp"])))
+events = icalendar.Calendar.from_ical(run(*dark_args, "--format", "ics", "--events",
+                                          "dark_window_begins,dark_window_ends")).walk("VEVENT")
+got = {(str(e["SUMMARY"]).split(" \u2014 ")[0], e.decoded("DTSTART")) for e in events}
+check("dark windows as events", got == wanted and len(wanted) > 40,
+      f"{len(got)} against {len(wanted)}: only in ics {sorted(got - wanted)[:2]}, only in JSON {sorted(wanted - got)[:2]}")
 
 # An event the calendar cannot date (after the year 3000) is refused in one
 # line, and no file is left.

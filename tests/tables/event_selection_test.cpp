@@ -52,7 +52,7 @@ TEST(EventSelection, KeepsTheColumnsOfChosenEventsAndEveryOtherColumn)
         {"astronomical_dusk_time", false}, {"date", true},             {"night", true},
         {"moon_phase", true},         {"moon_illuminated_percent", true}, {"day_length", true},
         {"sun_state", true},          {"sunrisex", true},              {"sun_altitude_-4_morning_time", false},
-        {"sun_altitude_-4_state", true},
+        {"sun_altitude_-4_state", true}, {"dark_windows", false},      {"dark_duration", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keeps_column(chosen, c.column), c.kept) << c.column;
@@ -73,10 +73,22 @@ TEST(EventSelection, AnAltitudesCrossingColumnsBelongToItsMorningOrEvening)
         {"sun_altitude_+6_evening_utc_offset", true},  {"sun_altitude_+6_morning_date", false},
         {"sun_altitude_-0.5_morning_time", false},     {"sun_altitude_+6_state", true},
         {"sunrise_time", false},                       {"sunset_time", true},
+        {"dark_windows", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keeps_column(chosen, c.column), c.kept) << c.column;
     }
+}
+
+TEST(EventSelection, EitherEndOfTheDarkWindowsKeepsTheirColumn)
+{
+    for (const char* list : {"dark_window_begins", "dark_window_ends", "sunset,dark_window_ends"}) {
+        const EventSelection chosen = *parse_event_selection(list);
+        EXPECT_TRUE(keeps_column(chosen, "dark_windows")) << list;
+        EXPECT_FALSE(keeps_column(chosen, "sunrise_time")) << list;
+    }
+    EXPECT_TRUE(parse_event_selection("dark_window_begins")->has_dark_window(true));
+    EXPECT_FALSE(parse_event_selection("dark_window_begins")->has_dark_window(false));
 }
 
 TEST(EventSelection, TheCalendarsDefaultAddsTheCrossingsOnlyOfAskedAltitudes)
@@ -88,6 +100,10 @@ TEST(EventSelection, TheCalendarsDefaultAddsTheCrossingsOnlyOfAskedAltitudes)
         EXPECT_TRUE(selection.has(EventKind::sunset));
         EXPECT_FALSE(selection.has(EventKind::moonrise));
         EXPECT_FALSE(selection.has_solar_noon());
+    }
+    for (const EventSelection& selection : {plain, with_altitudes}) {
+        EXPECT_FALSE(selection.has_dark_window(true));
+        EXPECT_FALSE(selection.has_dark_window(false));
     }
     EXPECT_FALSE(plain.has_sun_altitude(true));
     EXPECT_FALSE(plain.has_sun_altitude(false));
