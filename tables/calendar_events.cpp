@@ -72,9 +72,10 @@ public:
             uid = calendar_uid(site_name_, name, iso_date(date) + "T" + clock_text(local - day * kSecondsPerDay));
             uids_.insert(uid);
         }
-        const bool in_utc = clock_ != nullptr && first_instant_of_clock_time(*clock_, local, utc_seconds) != utc_seconds;
-        events_.push_back(
-            {uid, (title.empty() ? event_title(name) : title) + " \u2014 " + site_name_, std::move(description), utc_seconds, local, in_utc});
+        const bool in_utc =
+            clock_ != nullptr && first_instant_of_clock_time(*clock_, local, utc_seconds) != utc_seconds;
+        std::string summary = (title.empty() ? event_title(name) : title) + " \u2014 " + site_name_;
+        events_.push_back({uid, std::move(summary), std::move(description), utc_seconds, local, in_utc});
     }
 
     std::vector<CalendarEvent> take()
@@ -193,7 +194,8 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
                 if (value < 0 || !table.events.has_sun_altitude(morning)) {
                     continue;
                 }
-                const std::int64_t instant = row_value_instant(run.rows[r].date, run.params.by_night, row_offset, value);
+                const std::int64_t instant =
+                    row_value_instant(run.rows[r].date, run.params.by_night, row_offset, value);
                 const std::string name = "sun_altitude_" + sun_altitude_label(crossings.altitude_deg) +
                                          (morning ? "_morning" : "_evening");
                 list.add(name, instant, offset_at(instant), description,

@@ -12,7 +12,8 @@ constexpr std::string_view kTimestampSuffix = "_timestamp";
 
 bool is_timestamp(std::string_view name)
 {
-    return name.size() > kTimestampSuffix.size() && name.substr(name.size() - kTimestampSuffix.size()) == kTimestampSuffix;
+    return name.size() > kTimestampSuffix.size() &&
+           name.substr(name.size() - kTimestampSuffix.size()) == kTimestampSuffix;
 }
 
 // `kept` (when given) says which fields are written.

@@ -129,7 +129,8 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
                                             const ClockTimeMap& shown)
 {
     const auto night_clock_of = [&](double value) {
-        return shown ? shown(*clock_time_of(row_date, true, value)) : ZonedTime{*clock_time_of(row_date, true, value), 0};
+        const ClockTime clock = *clock_time_of(row_date, true, value);
+        return shown ? shown(clock) : ZonedTime{clock, 0};
     };
     std::vector<FieldValue> values;
     values.push_back(number_value(f.moon.illuminated_percent));

@@ -29,7 +29,8 @@ TEST(FirstInstantOfClockTime, IsTheFirstPassOfARepeatedClockTime)
 {
     // Berlin's 2028: +01:00, +02:00 from 26 March 01:00 UT, +01:00 again
     // from 29 October 01:00 UT, when 02:00 to 03:00 passes twice.
-    const ZoneClock berlin{"Europe/Berlin", {{0, kHour}, {utc(2028, 3, 26, 1), 2 * kHour}, {utc(2028, 10, 29, 1), kHour}}};
+    const ZoneClock berlin{"Europe/Berlin",
+                           {{0, kHour}, {utc(2028, 3, 26, 1), 2 * kHour}, {utc(2028, 10, 29, 1), kHour}}};
     // A clock that moves back two hours (Antarctica/Troll's October).
     const ZoneClock troll{"Antarctica/Troll", {{0, 2 * kHour}, {utc(2030, 10, 27, 1), 0}}};
     // A clock that moves back a whole day: Sitka's 18 October 1867 passed
