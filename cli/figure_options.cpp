@@ -99,8 +99,22 @@ std::optional<std::string> read_phases(const CLI::Option* option, TableCommand& 
             return refused;
         }
     }
+    if (command.events && !command.events->has_any_phase()) {
+        return "--phases \"" + path + "\" is not allowed when --events keeps no phase: add new_moon, first_quarter, "
+               "full_moon or last_quarter to --events";
+    }
     command.phases = path == kStandardOutput ? std::string() : path;
     return std::nullopt;
+}
+
+// The CSV table has no room for phases: only --phases writes them.
+std::optional<std::string> phases_without_file(const TableCommand& command)
+{
+    if (command.format != TableFormat::csv || command.phases || !command.events || !command.events->has_any_phase()) {
+        return std::nullopt;
+    }
+    return "--events keeps phases, which --format csv writes only into --phases: give --phases FILE.csv, or "
+           "--format json";
 }
 
 }  // namespace
@@ -148,5 +162,8 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (auto refused = crossings_without_altitudes(command)) {
         return refused;
     }
-    return read_phases(options.phases, command);
+    if (auto refused = read_phases(options.phases, command)) {
+        return refused;
+    }
+    return phases_without_file(command);
 }

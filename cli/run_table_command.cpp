@@ -112,7 +112,8 @@ RunResult write_outputs(const TableCommand& command, int stdout_fd, std::string&
         where = command.chart->empty() ? "standard output" : *command.chart;
     }
     if (result.outcome == RunOutcome::done && command.phases) {
-        result = write_text(*command.phases, phases_csv(zone_phases(run)), stdout_fd);
+        const EventSelection events = command.events ? *command.events : EventSelection::all();
+        result = write_text(*command.phases, phases_csv(kept_phases(zone_phases(run), events)), stdout_fd);
         where = command.phases->empty() ? "standard output" : *command.phases;
     }
     return result;

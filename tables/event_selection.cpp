@@ -67,6 +67,17 @@ bool EventSelection::has(PrincipalPhase phase) const
     return chosen_[kSolarNoonIndex + 1 + static_cast<std::size_t>(phase)];
 }
 
+bool EventSelection::has_any_phase() const
+{
+    for (const PrincipalPhase phase : {PrincipalPhase::new_moon, PrincipalPhase::first_quarter,
+                                       PrincipalPhase::full_moon, PrincipalPhase::last_quarter}) {
+        if (has(phase)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<EventSelection> parse_event_selection(std::string_view list)
 {
     EventSelection selection;

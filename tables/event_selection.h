@@ -43,6 +43,8 @@ public:
     bool has(EventKind kind) const { return chosen_[static_cast<std::size_t>(kind)]; }
     bool has_solar_noon() const { return chosen_[kSolarNoonIndex]; }
     bool has(PrincipalPhase phase) const;
+    // Whether any of the four principal phases is chosen.
+    bool has_any_phase() const;
     // The crossings of every asked Sun altitude: rising in the morning, or
     // setting in the evening.
     bool has_sun_altitude(bool morning) const

@@ -76,9 +76,7 @@ std::string json_value(const FieldValue& value)
 
 std::string json_phases(const std::vector<PeriodPhase>& all_phases, const EventSelection& events)
 {
-    std::vector<PeriodPhase> phases;
-    std::copy_if(all_phases.begin(), all_phases.end(), std::back_inserter(phases),
-                 [&](const PeriodPhase& p) { return events.has(p.phase); });
+    const std::vector<PeriodPhase> phases = kept_phases(all_phases, events);
     std::string out = "  " + json_string("principal_phases") + ": [";
     for (std::size_t i = 0; i < phases.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";

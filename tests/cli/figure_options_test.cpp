@@ -66,6 +66,7 @@ TEST(FigureOptions, ReadThePhasesFileBesideACsvTable)
     };
     const Case cases[] = {
         {{"--format", "csv", "--phases", "p.csv"}, "p.csv"},
+        {{"--format", "csv", "--events", "sunset,new_moon", "--phases", "p.csv"}, "p.csv"},
         {{"--format", "csv", "-o", "t.csv", "--phases", "-"}, ""},
         {{"--format", "csv", "-o", "t.csv", "--chart", "c.svg", "--phases", "-"}, ""},
     };
@@ -129,6 +130,10 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "-o", "t.csv", "--chart", "c.svg", "--phases", "./c.svg"}, {"--phases", "--chart"}},
         {{"--format", "csv", "--chart", "same.csv", "--phases", "same.csv"}, {"--phases", "\"same.csv\"", "--chart"}},
         {{"--format", "csv", "--phases", "a.csv", "--phases", "b.csv"}, {"--phases", "once"}},
+        // The CSV table has no room for phases: they go only to --phases.
+        {{"--format", "csv", "--events", "sunrise,full_moon"}, {"--events", "phases", "--phases", "--format json"}},
+        {{"--format", "csv", "--events", "sunrise", "--phases", "p.csv"},
+         {"--phases", "\"p.csv\"", "--events", "no phase", "full_moon"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
