@@ -62,6 +62,9 @@ std::optional<std::string> read_events(const CLI::Option* events, TableCommand& 
         }
         return bad_value("--events", text, allowed);
     }
+    if (!command.params.by_night && (command.events->has_dark_window(true) || command.events->has_dark_window(false))) {
+        return "--events " + text + " is not allowed by day: the dark windows are the night's, give --layout night";
+    }
     return std::nullopt;
 }
 
@@ -114,8 +117,11 @@ OutputOptions add_output_options(CLI::App& app)
                                      "civil_dawn, civil_dusk, nautical_dawn,\n"
                                      "nautical_dusk, astronomical_dawn,\n"
                                      "astronomical_dusk, solar_noon, new_moon,\n"
-                                     "first_quarter, full_moon, last_quarter\n"
-                                     "(default: all; ics: sunrise,sunset)")
+                                     "first_quarter, full_moon, last_quarter,\n"
+                                     "sun_altitude_morning, sun_altitude_evening (the\n"
+                                     "crossings of --sun-altitude), dark_window_begins,\n"
+                                     "dark_window_ends (by night) (default: all; ics:\n"
+                                     "sunrise,sunset and any --sun-altitude crossings)")
                          ->type_name("LIST");
     options.chart = add_text_option(app, "--chart",
                                     "also draw the period as an SVG chart into this\n"

@@ -61,11 +61,13 @@ std::string calendar_site_name(const TableCommand& command)
     return latitude_text(command.params.latitude) + " " + longitude_text(-command.params.longitude);
 }
 
-// The calendar of the chosen events (sunrise and sunset unless chosen).
+// The calendar of the chosen events (unless chosen sunrise and sunset, and
+// the crossings of any asked Sun altitude).
 RunResult write_calendar(const TableCommand& command, const ZoneRun& run, DataTable table,
                          const std::vector<ObserverFigures>& figures, int table_fd)
 {
-    table.events = command.events ? *command.events : EventSelection::sunrise_and_sunset();
+    table.events = command.events ? *command.events
+                                  : EventSelection::calendar_default(!command.figures.sun_altitudes_deg.empty());
     return write_text(command.output, calendar_text(calendar_file(run, table, figures, calendar_site_name(command))),
                       table_fd);
 }
@@ -127,7 +129,8 @@ RunResult write_outputs(const TableCommand& command, const Destinations& to, std
         where = *command.chart;
     }
     if (result.outcome == RunOutcome::done && command.phases) {
-        result = write_text(*command.phases, phases_csv(zone_phases(run)), descriptor_for(*command.phases, -1, to));
+        const EventSelection events = command.events ? *command.events : EventSelection::all();
+        result = write_text(*command.phases, phases_csv(kept_phases(zone_phases(run), events)), descriptor_for(*command.phases, -1, to));
         where = *command.phases;
     }
     return result;

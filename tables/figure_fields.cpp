@@ -6,6 +6,7 @@
 
 #include "engine/astro.h"
 #include "tables/clock_text.h"
+#include "tables/timestamp_text.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ constexpr const char* kCommonNames[] = {
     "civil_twilight_state",     "nautical_twilight_state", "astronomical_twilight_state",
 };
 constexpr const char* kNightNames[] = {"dark_windows", "dark_duration", "astronomical_night_duration"};
-constexpr const char* kAltitudeSuffixes[] = {"_morning_date", "_morning_time", "_evening_date", "_evening_time",
-                                             "_state"};
+constexpr const char* kClockTimeSuffixes[] = {"_date", "_time"};
+constexpr const char* kZonedClockTimeSuffixes[] = {"_date", "_time", "_utc_offset", "_timestamp"};
+constexpr std::string_view kSolarNoonTime = "solar_noon_time";
 
 FieldValue text_value(std::string text)
 {
@@ -54,13 +56,30 @@ FieldValue state_value(EventState state)
 
 void add_clock_time(std::vector<FieldValue>& values, const std::optional<ClockTime>& time, const ClockTimeMap& shown)
 {
-    if (time) {
-        const ClockTime clock = shown ? shown(*time) : *time;
-        values.push_back(text_value(iso_date(clock.date)));
-        values.push_back(text_value(clock_text(clock.second_of_day)));
+    const std::size_t fields = shown ? std::size(kZonedClockTimeSuffixes) : std::size(kClockTimeSuffixes);
+    if (!time) {
+        values.resize(values.size() + fields);
+        return;
+    }
+    const ZonedTime zoned = shown ? shown(*time) : ZonedTime{*time, 0};
+    values.push_back(text_value(iso_date(zoned.time.date)));
+    values.push_back(text_value(clock_text(zoned.time.second_of_day)));
+    if (shown) {
+        values.push_back(text_value(utc_offset_iso(zoned.utc_offset_seconds)));
+        values.push_back(text_value(rfc3339_timestamp(zoned.time, zoned.utc_offset_seconds)));
+    }
+}
+
+void add_clock_time_names(std::vector<std::string>& names, const std::string& prefix, bool zoned)
+{
+    if (zoned) {
+        for (const char* suffix : kZonedClockTimeSuffixes) {
+            names.push_back(prefix + suffix);
+        }
     } else {
-        values.emplace_back();
-        values.emplace_back();
+        for (const char* suffix : kClockTimeSuffixes) {
+            names.push_back(prefix + suffix);
+        }
     }
 }
 
@@ -84,16 +103,24 @@ std::string sun_altitude_label(double altitude_deg)
     return value < 0 ? text : "+" + text;
 }
 
-std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request)
+std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request, bool zoned)
 {
-    std::vector<std::string> names(std::begin(kCommonNames), std::end(kCommonNames));
+    std::vector<std::string> names;
+    for (const char* name : kCommonNames) {
+        names.emplace_back(name);
+        if (zoned && names.back() == kSolarNoonTime) {
+            names.emplace_back("solar_noon_utc_offset");
+            names.emplace_back("solar_noon_timestamp");
+        }
+    }
     if (by_night) {
         names.insert(names.end(), std::begin(kNightNames), std::end(kNightNames));
     }
     for (const double altitude : request.sun_altitudes_deg) {
-        for (const char* suffix : kAltitudeSuffixes) {
-            names.push_back("sun_altitude_" + sun_altitude_label(altitude) + suffix);
-        }
+        const std::string prefix = "sun_altitude_" + sun_altitude_label(altitude);
+        add_clock_time_names(names, prefix + "_morning", zoned);
+        add_clock_time_names(names, prefix + "_evening", zoned);
+        names.push_back(prefix + "_state");
     }
     return names;
 }
@@ -101,8 +128,10 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& f,
                                             const ClockTimeMap& shown)
 {
-    const auto night_clock_of = [&](double value) { return shown ? shown(*clock_time_of(row_date, true, value))
-                                                           : *clock_time_of(row_date, true, value); };
+    const auto night_clock_of = [&](double value) {
+        const ClockTime clock = *clock_time_of(row_date, true, value);
+        return shown ? shown(clock) : ZonedTime{clock, 0};
+    };
     std::vector<FieldValue> values;
     values.push_back(number_value(f.moon.illuminated_percent));
     values.push_back(text_value(std::string(moon_phase_text(f.moon.name))));
@@ -122,7 +151,13 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
     if (by_night) {
         FieldValue windows{FieldValue::Kind::spans, {}, {}};
         for (const RowSpan& span : f.dark_windows) {
-            windows.spans.push_back({night_clock_of(span.begin), night_clock_of(span.end)});
+            const ZonedTime start = night_clock_of(span.begin);
+            const ZonedTime end = night_clock_of(span.end);
+            windows.spans.push_back({start.time, end.time, {}, {}});
+            if (shown) {
+                windows.spans.back().start_utc_offset_seconds = start.utc_offset_seconds;
+                windows.spans.back().end_utc_offset_seconds = end.utc_offset_seconds;
+            }
         }
         values.push_back(std::move(windows));
         values.push_back(text_value(duration_text(f.dark_seconds)));

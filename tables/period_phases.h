@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/principal_phases.h"
@@ -13,6 +15,9 @@ struct PeriodPhase {
     PrincipalPhase phase;
     double mjd;       // the instant, MJD UT
     ClockTime local;  // the local date and clock time, rounded to the second
+    // A named zone's offset in force at the phase (zone_phases); nullopt
+    // at a fixed offset.
+    std::optional<std::int32_t> utc_offset_seconds = std::nullopt;
 };
 
 // Every principal phase from local midnight at the start of the first

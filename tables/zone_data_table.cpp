@@ -5,7 +5,9 @@ std::vector<PeriodPhase> zone_phases(const ZoneRun& run)
     std::vector<PeriodPhase> phases = period_phases(run.rows);
     if (run.clock != nullptr) {
         for (PeriodPhase& phase : phases) {
-            phase.local = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock).time;
+            const ZonedTime zoned = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock);
+            phase.local = zoned.time;
+            phase.utc_offset_seconds = zoned.utc_offset_seconds;
         }
     }
     return phases;
@@ -34,7 +36,8 @@ DataTable zone_data_table(const ZoneRun& run, const FigureRequest& request,
             }
         }
     }
-    const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock).time; };
+    table.figure_names = figure_field_names(run.params.by_night, request, true);
+    const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock); };
     for (std::size_t r = 0; r < table.figure_values.size(); ++r) {
         table.figure_values[r] = figure_field_values(run.rows[r].date, run.params.by_night, figures[r], shown);
     }
