@@ -47,14 +47,9 @@ bool ZoneClock::saves_daylight_between(std::int64_t from_unix_seconds, std::int6
     });
 }
 
-std::int32_t ZoneClock::standard_offset() const
+std::int32_t ZoneClock::standard_offset_at(std::int64_t utc_seconds) const
 {
-    if (changes.empty()) {
-        return 0;
-    }
-    return std::min_element(changes.begin(), changes.end(), [](const OffsetChange& a, const OffsetChange& b) {
-               return a.offset_seconds < b.offset_seconds;
-           })->offset_seconds;
+    return offset_at(utc_seconds) - save_at(utc_seconds);
 }
 
 std::int64_t floor_quotient(std::int64_t a, std::int64_t b)

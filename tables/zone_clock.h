@@ -34,10 +34,9 @@ struct ZoneClock {
     // `from_unix_seconds` to before `to_unix_seconds`.
     bool saves_daylight_between(std::int64_t from_unix_seconds, std::int64_t to_unix_seconds) const;
 
-    // The least offset of the changes: the zone's standard (winter) time,
-    // whose dates a table's rows follow, so that daylight saving only ever
-    // moves a time later. 0 when there is no change.
-    std::int32_t standard_offset() const;
+    // The standard offset in force at `utc_seconds`: the offset less its
+    // daylight saving.
+    std::int32_t standard_offset_at(std::int64_t utc_seconds) const;
 };
 
 // a / b rounded down (b > 0), for instants before an epoch too.

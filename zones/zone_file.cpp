@@ -1,5 +1,6 @@
 #include "zones/zone_file.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -208,7 +209,9 @@ std::optional<ZoneFile> parse_zone_file(std::string_view bytes, std::string& why
     return file;
 }
 
-ZoneClock zone_file_clock(const ZoneFile& file, const std::string& name, std::int64_t from_unix_seconds,
+namespace {
+
+ZoneClock listed_and_ruled_clock(const ZoneFile& file, const std::string& name, std::int64_t from_unix_seconds,
                           std::int64_t to_unix_seconds)
 {
     ZoneClock clock{name, {}};
@@ -257,5 +260,36 @@ ZoneClock zone_file_clock(const ZoneFile& file, const std::string& name, std::in
             add_change(clock, change.utc_seconds, change.clock);
         }
     }
+    return clock;
+}
+
+void count_saving_forward(ZoneClock& clock)
+{
+    std::vector<OffsetChange>& changes = clock.changes;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].save_seconds != 0) {
+            continue;
+        }
+        for (const std::size_t j : {i - 1, i + 1}) {
+            if (j < changes.size() && changes[j].save_seconds < 0 &&
+                changes[i].offset_seconds > changes[j].offset_seconds) {
+                changes[i].save_seconds = changes[i].offset_seconds - changes[j].offset_seconds;
+            }
+        }
+    }
+    for (OffsetChange& change : changes) {
+        change.save_seconds = std::max(change.save_seconds, 0);
+    }
+}
+
+}  // namespace
+
+ZoneClock zone_file_clock(const ZoneFile& file, const std::string& name, std::int64_t from_unix_seconds,
+                          std::int64_t to_unix_seconds)
+{
+    ZoneClock clock = listed_and_ruled_clock(file, name, from_unix_seconds, to_unix_seconds);
+    // A few zones (Dublin) call their winter clock the saving one, an hour
+    // back; a table's reader counts the summer clock as daylight saving.
+    count_saving_forward(clock);
     return clock;
 }

@@ -30,6 +30,8 @@ bool looks_like_zone_file(std::string_view bytes);
 std::optional<ZoneFile> parse_zone_file(std::string_view bytes, std::string& why);
 
 // The offsets of `file` from `from_unix_seconds` to `to_unix_seconds`
-// named `name`: as zone_clock gives them.
+// named `name`: as zone_clock gives them. Daylight saving is always
+// counted forward: where the file's saving clock is the one behind (Dublin's
+// winter), the summer clock is taken as the one that saves daylight.
 ZoneClock zone_file_clock(const ZoneFile& file, const std::string& name, std::int64_t from_unix_seconds,
                           std::int64_t to_unix_seconds);
