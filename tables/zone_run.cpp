@@ -1,6 +1,7 @@
 #include "tables/zone_run.h"
 
 #include <cmath>
+#include <limits>
 
 #include "tables/clock_text.h"
 #include "tables/zone_clock.h"
@@ -33,9 +34,11 @@ std::vector<ClockRow> clock_rows(const std::vector<OffsetDay>& ut_days, std::int
                                  std::size_t count, bool by_night, const ZoneClock& clock)
 {
     std::vector<ClockRow> rows(count);
+    // The instant each cell holds; none before 1970 is this far back.
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
     std::vector<std::array<std::int64_t, kEventKinds>> held(count);
     for (std::size_t r = 0; r < count; ++r) {
-        held[r].fill(-1);
+        held[r].fill(kNone);
         rows[r].utc_offsets.fill(0);
     }
     for (const OffsetDay& day : ut_days) {
@@ -68,7 +71,7 @@ std::vector<ClockRow> clock_rows(const std::vector<OffsetDay>& ut_days, std::int
     }
     for (std::size_t r = 0; r < count; ++r) {
         for (std::size_t k = 0; k < kEventKinds; ++k) {
-            if (held[r][k] < 0) {
+            if (held[r][k] == kNone) {
                 set_event_value(rows[r].values, static_cast<EventKind>(k), astro::kNoEvent);
             }
         }

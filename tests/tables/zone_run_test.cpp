@@ -353,6 +353,21 @@ TEST(ZoneRun, ApiasRowsFollowItsClockAcrossTheSkippedDay)
     EXPECT_EQ(december.clock_rows[30].utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 14 * kHour);
 }
 
+// Before 1970 too (instants below zero): Berlin's local mean time of 1890,
+// +00:53:28, its June sunrises near 03:45 on the clock.
+TEST(ZoneRun, RowsBefore1970HoldTheirEvents)
+{
+    const ZoneClock berlin_1890{"Europe/Berlin", {{-2524521600, 3208, 0}}};
+    astro observer;
+    const ZoneRun june = zone_run({52.52, -13.405, 0, 1890, 6, false, false}, &berlin_1890, observer);
+    ASSERT_EQ(june.clock_rows.size(), 30u);
+    for (const ClockRow& row : june.clock_rows) {
+        EXPECT_GT(row.values.sunrise, 3.5 / 24);
+        EXPECT_LT(row.values.sunrise, 4.0 / 24);
+        EXPECT_EQ(row.utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 3208);
+    }
+}
+
 TEST(ZonedFormats, AddTheOffsetToEachEventAndATimestampInJson)
 {
     EventRecord record{date_of(2027, 3, 28), {}};
