@@ -43,8 +43,9 @@ std::optional<ZoneClock> ModuleLookups::zone_clock(const std::string& name, std:
     const velnor_name_sink canonical = [](void* context, const char* text) {
         static_cast<ZoneClock*>(context)->name = text;
     };
-    const velnor_offset_sink offset = [](void* context, int64_t utc_seconds, int32_t offset_seconds) {
-        static_cast<ZoneClock*>(context)->changes.push_back({utc_seconds, offset_seconds});
+    const velnor_offset_sink offset = [](void* context, int64_t utc_seconds, int32_t offset_seconds,
+                                              int32_t save_seconds) {
+        static_cast<ZoneClock*>(context)->changes.push_back({utc_seconds, offset_seconds, save_seconds});
     };
     switch (offsets(name.c_str(), from_unix_seconds, to_unix_seconds, canonical, offset, &clock)) {
     case VELNOR_ZONE_FOUND:

@@ -112,8 +112,15 @@ RunResult write_outputs(const TableCommand& command, const Destinations& to, std
     // The calendar reads a table of the zone run's kind whatever the zone.
     const bool zoned = command.zone_clock.has_value() || needs_zone_run(command.params) ||
                        command.format == TableFormat::ics;
-    const ZoneRun run = zoned ? zone_run(command.params, command.zone_clock ? &*command.zone_clock : nullptr, observer)
-                              : ZoneRun{command.params, nullptr, walk_period(command.params, observer), {}};
+    ZoneRun run = zoned ? zone_run(command.params, command.zone_clock ? &*command.zone_clock : nullptr, observer)
+                        : ZoneRun{command.params, nullptr, walk_period(command.params, observer), {}};
+    if (command.params.by_night && command.format != TableFormat::text) {
+        // The formats programs read take each event into the night that
+        // holds its instant; the text table keeps its composition.
+        for (PeriodRow& row : run.rows) {
+            row.values = night_events_by_instant(row.today.events, row.tomorrow.events);
+        }
+    }
     const bool needs_figures = command.format != TableFormat::text || command.chart;
     const std::vector<ObserverFigures> figures =
         needs_figures ? observer_figures(run.params, command.figures, run.rows) : std::vector<ObserverFigures>{};

@@ -11,6 +11,7 @@
 #include "cli/ascii_text.h"
 #include "dates/ole_date.h"
 #include "files/message_text.h"
+#include "tables/zone_run.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& l
         }
     }
     command.zone_clock = std::move(clock);
-    command.params.time_zone = command.zone_clock->standard_offset() / kSecondsPerHour;
+    command.params.time_zone = period_standard_offset(command.params, *command.zone_clock) / kSecondsPerHour;
     return std::nullopt;
 }
 

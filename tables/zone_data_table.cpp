@@ -24,17 +24,11 @@ DataTable zone_data_table(const ZoneRun& run, const FigureRequest& request,
     const ZoneClock& clock = *run.clock;
     const std::int32_t row_offset = row_offset_seconds(run);
     table.time_zone = clock.name;
+    // The events from the rows of the zone's clock, each with its offset.
     table.utc_offsets.resize(table.records.size());
     for (std::size_t r = 0; r < table.records.size(); ++r) {
-        for (std::size_t k = 0; k < kEventKinds; ++k) {
-            auto& time = table.records[r].events[k];
-            table.utc_offsets[r][k] = row_offset;
-            if (time) {
-                const ZonedTime zoned = zone_clock_time(*time, row_offset, clock);
-                *time = zoned.time;
-                table.utc_offsets[r][k] = zoned.utc_offset_seconds;
-            }
-        }
+        table.records[r] = make_event_record(run.rows[r].date, run.params.by_night, run.clock_rows[r].values);
+        table.utc_offsets[r] = run.clock_rows[r].utc_offsets;
     }
     table.figure_names = figure_field_names(run.params.by_night, request, true);
     const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock); };

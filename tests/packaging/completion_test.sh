@@ -67,6 +67,7 @@ done <<'CASES'
 --month names|--month Ma|Mar May
 --month all|--month J|Jan Jul Jun
 --tz|--tz Europe/Be|Europe/Belfast Europe/Belgrade Europe/Berlin
+--tz every zone|--tz Fac|Factory
 --tz outside|--tz Etc/GMT+1|Etc/GMT+1 Etc/GMT+10 Etc/GMT+11 Etc/GMT+12
 --tz none of posix or right|--tz posix/Eur|
 --latitude takes no file|--latitude 3|
@@ -112,7 +113,19 @@ done
 printf '# tz zone descriptions\nDE\t+5230+01322\tEurope/Berlin\n' > "$scratch/zoneinfo/zone.tab"
 printf 'not a zone\n' > "$scratch/zoneinfo/Europe/Notes"
 ln -s Berlin "$scratch/zoneinfo/Europe/Busingen"
-expect "--tz fixture" "$(VELNOR_ZONEINFO=$scratch/zoneinfo complete_line --tz '')" "Europe/Berlin Europe/Busingen"
+ln -s Europe/Berlin "$scratch/zoneinfo/localtime"
+offered=$(VELNOR_ZONEINFO=$scratch/zoneinfo complete_line --tz '')
+expect "--tz fixture" "$offered" "Europe/Berlin Europe/Busingen"
+# The tool takes as a zone exactly what is offered: the others it refuses
+# as no zone (exit 2), the offered ones it reads (these, not being whole
+# zone files, as damaged: exit 1).
+for name in Europe/Berlin Europe/Busingen posix/Europe/Bern right/Europe/Berlin zone.tab Europe/Notes localtime Europe; do
+  VELNOR_ZONEINFO=$scratch/zoneinfo "$tool" --latitude 52N --longitude 13E --tz "$name" --year 2027 --month 3 \
+    >/dev/null 2>&1
+  status=$?
+  case " $offered " in *" $name "*) wanted=1 ;; *) wanted=2 ;; esac
+  expect "--tz $name as offered" "$status" "$wanted"
+done
 
 # Files after -o, --output, --chart, --phases and --sites.
 mkdir -p "$scratch/files/out"
