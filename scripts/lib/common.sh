@@ -4,17 +4,19 @@
 # Everything the build and the tests need on a Debian 12 machine, and the
 # tools the documentation is made with: rsvg-convert (librsvg2-bin) renders
 # the README's chart as a PNG, PyEphem (python3-ephem) is the reference of
-# tools/accuracy/ and of the tests' PyEphem values.
+# tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
+# the calendar clients the tests import our calendars into.
 VELNOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev
-  libhowardhinnant-date-dev tzdata libgeonames-dev python3
+  tzdata libgeonames-dev python3
   qt6-base-dev fonts-dejavu-core locales
   dpkg-dev file
   librsvg2-bin python3-ephem
   libical-dev python3-icalendar bsdutils
   bash-completion ccache
   libgweather-4-common libpugixml-dev
+  calcurse khal
 )
 
 # The three builds of scripts/test and the user's build share the sources:
