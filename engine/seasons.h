@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// The equinoxes and solstices: the instants at which the Sun's apparent
+// ecliptic longitude (sun_ecliptic_longitude_deg, the observer's series)
+// passes 0, 90, 180 and 270 degrees.
+
+// Named for the northern hemisphere's seasons, in the order of longitude.
+enum class Season { march_equinox, june_solstice, september_equinox, december_solstice };
+
+// "march equinox", "june solstice", "september equinox", "december solstice".
+std::string_view season_name(Season season);
+
+struct SeasonInstant {
+    Season season;
+    double mjd;  // Modified Julian Date, UT
+};
+
+// Every equinox and solstice with begin_mjd <= instant < end_mjd (MJD,
+// UT), in time order. The Sun moves a degree a day and the series place it
+// to about an arcminute: an instant is good to some twenty minutes.
+std::vector<SeasonInstant> seasons(double begin_mjd, double end_mjd);
