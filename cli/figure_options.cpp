@@ -29,6 +29,18 @@ constexpr NamedAltitude kNamedAltitudes[] = {
     {"blue-hour", kBlueHourAltitude},
 };
 
+// Each name and the figure it asks for.
+struct NamedFigure {
+    std::string_view name;
+    bool FigureRequest::*asked;
+};
+constexpr NamedFigure kNamedFigures[] = {
+    {"moon-transit", &FigureRequest::moon_transits},
+    {"moon-age", &FigureRequest::moon_age},
+    {"moon-distance", &FigureRequest::moon_distance},
+    {"solunar", &FigureRequest::solunar},
+};
+
 std::optional<double> parse_altitude(std::string_view text)
 {
     for (const NamedAltitude& named : kNamedAltitudes) {
@@ -63,6 +75,25 @@ std::optional<std::string> read_sun_altitudes(const CLI::Option* option, TableCo
         return "--sun-altitude \"" + text + "\" is not allowed with --format text: give --format csv or json";
     }
     command.figures.sun_altitudes_deg = *altitudes;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_figures(const CLI::Option* option, TableCommand& command)
+{
+    if (option->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(option);
+    if (!parse_figure_names(text, command.figures)) {
+        std::string allowed = "names separated by commas from";
+        for (const std::string_view name : figure_names()) {
+            allowed += " " + std::string(name);
+        }
+        return bad_value("--figures", text, allowed);
+    }
+    if (command.format == TableFormat::text) {
+        return "--figures \"" + text + "\" is not allowed with --format text: give --format csv or json";
+    }
     return std::nullopt;
 }
 
@@ -107,6 +138,13 @@ FigureOptions add_figure_options(CLI::App& app)
                                            "centre, -90 to 90; golden-hour is +6, blue-hour\n"
                                            "-4, e.g. --sun-altitude golden-hour,blue-hour")
                                ->type_name("DEG[,DEG...]");
+    options.figures = add_text_option(app, "--figures",
+                                      "with csv or json: add these figures to each row:\n"
+                                      "moon-transit (the Moon's meridian passages and\n"
+                                      "altitude), moon-age (days since new moon),\n"
+                                      "moon-distance (km, diameter in arcminutes),\n"
+                                      "solunar (major and minor periods)")
+                          ->type_name("NAME[,NAME...]");
     options.phases = add_text_option(app, "--phases",
                                      "with csv: also write the period's new moons,\n"
                                      "quarters and full moons (date,time,phase) into\n"
@@ -132,9 +170,44 @@ std::optional<std::vector<double>> parse_sun_altitudes(std::string_view text)
     }
 }
 
+const std::vector<std::string_view>& figure_names()
+{
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const NamedFigure& figure : kNamedFigures) {
+            out.push_back(figure.name);
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool parse_figure_names(std::string_view text, FigureRequest& request)
+{
+    FigureRequest marked = request;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const auto* figure = std::find_if(std::begin(kNamedFigures), std::end(kNamedFigures),
+                                          [&](const NamedFigure& f) { return equals_ignoring_case(item, f.name); });
+        if (figure == std::end(kNamedFigures)) {
+            return false;
+        }
+        marked.*(figure->asked) = true;
+        if (comma == std::string_view::npos) {
+            request = marked;
+            return true;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
 std::optional<std::string> read_figure_options(const FigureOptions& options, TableCommand& command)
 {
     if (auto refused = read_sun_altitudes(options.sun_altitude, command)) {
+        return refused;
+    }
+    if (auto refused = read_figures(options.figures, command)) {
         return refused;
     }
     return read_phases(options.phases, command);

@@ -8,6 +8,7 @@
 
 #include "cli/figure_options.h"
 #include "cli/help_formatter.h"
+#include "cli/horizon_options.h"
 #include "cli/option_text.h"
 #include "cli/output_options.h"
 #include "cli/period_options.h"
@@ -156,6 +157,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     const PeriodOptions period = add_period_options(app);
     const OutputOptions output = add_output_options(app);
     const FigureOptions figures = add_figure_options(app);
+    const HorizonOptions horizon = add_horizon_options(app);
     const CLI::Option* find_place =
         add_text_option(app, "--find-place",
                         "list the gazetteer's places of this name (name,\n"
@@ -197,9 +199,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     std::optional<std::string> refused =
         repeated_option({site.latitude, site.longitude, site.zone, site.tz, site.place, period.year, period.month,
                          output.layout, output.output, output.format, output.events, output.chart, figures.sun_altitude,
-                         figures.phases, period.whole_year});
+                         figures.figures, figures.phases, period.whole_year});
     if (!refused) {
-        refused = repeated_option({sites, jobs});
+        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature});
     }
     if (!refused && sites->results().empty() && !jobs->results().empty()) {
         refused = "--jobs is allowed only with --sites";
@@ -211,6 +213,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
         refused = refused ? refused : read_period_options(period, command.params);
         refused = refused ? refused : read_table_shape_options(output, command);
         refused = refused ? refused : read_figure_options(figures, command);
+        refused = refused ? refused : read_horizon_options(horizon, command);
         if (refused) {
             return bad_input(*refused);
         }
@@ -237,6 +240,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     }
     if (!refused) {
         refused = read_figure_options(figures, command);
+    }
+    if (!refused) {
+        refused = read_horizon_options(horizon, command);
     }
     if (refused) {
         return bad_input(*refused);

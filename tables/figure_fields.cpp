@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/astro.h"
+#include "engine/moon_distance.h"
 #include "tables/clock_text.h"
 
 namespace {
@@ -23,6 +24,17 @@ constexpr const char* kCommonNames[] = {
 constexpr const char* kNightNames[] = {"dark_windows", "dark_duration", "astronomical_night_duration"};
 constexpr const char* kAltitudeSuffixes[] = {"_morning_date", "_morning_time", "_evening_date", "_evening_time",
                                              "_state"};
+constexpr const char* kTransitNames[] = {
+    "moon_upper_transit_date", "moon_upper_transit_time", "moon_upper_transit_altitude_deg", "moon_upper_transit_state",
+    "moon_lower_transit_date", "moon_lower_transit_time", "moon_lower_transit_altitude_deg", "moon_lower_transit_state",
+};
+constexpr const char* kAgeNames[] = {"moon_age_days"};
+constexpr const char* kDistanceNames[] = {"moon_distance_km", "moon_diameter_arcmin"};
+constexpr const char* kSolunarNames[] = {"solunar_major", "solunar_minor"};
+// A row without a transit, or (on a day longer than 24 hours) with two,
+// of which the first is given.
+constexpr std::string_view kNoTransitText = "none";
+constexpr std::string_view kTwoTransitsText = "two";
 
 FieldValue text_value(std::string text)
 {
@@ -32,6 +44,11 @@ FieldValue text_value(std::string text)
 FieldValue number_value(double value)
 {
     return {FieldValue::Kind::number, one_decimal(value), {}};
+}
+
+FieldValue whole_number_value(double value)
+{
+    return {FieldValue::Kind::number, std::to_string(std::llround(value)), {}};
 }
 
 // An azimuth just short of north rounds to 360.0, which is north: 0.0.
@@ -61,6 +78,51 @@ void add_clock_time(std::vector<FieldValue>& values, const std::optional<ClockTi
     } else {
         values.emplace_back();
         values.emplace_back();
+    }
+}
+
+// The clock time of a value of the row's counting, which here may fall
+// before the row (a solunar period that begins the evening before).
+ClockTime row_clock_time(const OleDate& row_date, bool by_night, double value, const ClockTimeMap& shown)
+{
+    OleDate date = row_date;
+    double counted = value;
+    while (counted < 0) {
+        date.add_days(-1);
+        counted += 1;
+    }
+    const ClockTime clock = *clock_time_of(date, by_night, counted);
+    return shown ? shown(clock) : clock;
+}
+
+void add_transit(std::vector<FieldValue>& values, const OleDate& row_date, bool by_night,
+                 const std::vector<MoonTransit>& transits, const ClockTimeMap& shown)
+{
+    if (transits.empty()) {
+        values.insert(values.end(), 3, FieldValue{});
+        values.push_back(text_value(std::string(kNoTransitText)));
+        return;
+    }
+    add_clock_time(values, clock_time_of(row_date, by_night, transits.front().day_fraction), shown);
+    values.push_back(number_value(transits.front().altitude_deg));
+    values.push_back(transits.size() > 1 ? text_value(std::string(kTwoTransitsText)) : FieldValue{});
+}
+
+FieldValue spans_value(const OleDate& row_date, bool by_night, const std::vector<RowSpan>& spans,
+                       const ClockTimeMap& shown)
+{
+    FieldValue value{FieldValue::Kind::spans, {}, {}};
+    for (const RowSpan& span : spans) {
+        value.spans.push_back({row_clock_time(row_date, by_night, span.begin, shown),
+                               row_clock_time(row_date, by_night, span.end, shown)});
+    }
+    return value;
+}
+
+void add_names(std::vector<std::string>& names, bool asked, const auto& list)
+{
+    if (asked) {
+        names.insert(names.end(), std::begin(list), std::end(list));
     }
 }
 
@@ -95,6 +157,10 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
             names.push_back("sun_altitude_" + sun_altitude_label(altitude) + suffix);
         }
     }
+    add_names(names, request.moon_transits, kTransitNames);
+    add_names(names, request.moon_age, kAgeNames);
+    add_names(names, request.moon_distance, kDistanceNames);
+    add_names(names, request.solunar, kSolunarNames);
     return names;
 }
 
@@ -132,6 +198,21 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
         add_clock_time(values, clock_time_of(row_date, by_night, a.morning), shown);
         add_clock_time(values, clock_time_of(row_date, by_night, a.evening), shown);
         values.push_back(state_value(a.state));
+    }
+    if (f.moon_transits) {
+        add_transit(values, row_date, by_night, f.moon_transits->upper, shown);
+        add_transit(values, row_date, by_night, f.moon_transits->lower, shown);
+    }
+    if (f.moon_age_days) {
+        values.push_back(number_value(*f.moon_age_days));
+    }
+    if (f.moon_distance_km) {
+        values.push_back(whole_number_value(*f.moon_distance_km));
+        values.push_back(number_value(moon_diameter_arcmin(*f.moon_distance_km)));
+    }
+    if (f.solunar) {
+        values.push_back(spans_value(row_date, by_night, f.solunar->major, shown));
+        values.push_back(spans_value(row_date, by_night, f.solunar->minor, shown));
     }
     return values;
 }

@@ -38,7 +38,11 @@ struct FieldValue {
 // then for each asked Sun altitude A (as sun_altitude_label writes it)
 //   sun_altitude_A_morning_date, sun_altitude_A_morning_time,
 //   sun_altitude_A_evening_date, sun_altitude_A_evening_time,
-//   sun_altitude_A_state.
+//   sun_altitude_A_state;
+// then as asked: moon_upper_transit_date, moon_upper_transit_time,
+//   moon_upper_transit_altitude_deg, moon_upper_transit_state, the same for
+//   moon_lower_transit; moon_age_days; moon_distance_km,
+//   moon_diameter_arcmin; solunar_major, solunar_minor.
 std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request);
 
 // The values of `figures` of the row of `row_date`, in the order of
@@ -47,7 +51,10 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
 // dark_windows is a list of spans, empty when the night has no moon-free
 // astronomical darkness.
 // `shown`, when given, turns each clock time (at the row's offset) into
-// the one written: a named zone's clock time.
+// the one written: a named zone's clock time. A transit's state is
+// "none" when the row holds none, "two" when it holds two (a day longer
+// than 24 hours), of which the first is given; the distance is in whole
+// km; the solunar periods are lists of spans.
 using ClockTimeMap = std::function<ClockTime(const ClockTime&)>;
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& figures,
                                             const ClockTimeMap& shown = {});

@@ -53,6 +53,31 @@ TEST(FigureOptions, ReadSunAltitudesInTheirOrderWithThePresetNames)
     EXPECT_FALSE(std::signbit(zero.command->figures.sun_altitudes_deg.at(0)));
 }
 
+TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool transits, age, distance, solunar;
+    };
+    const Case cases[] = {
+        {{"--format", "csv"}, false, false, false, false},
+        {{"--format", "csv", "--figures", "solunar"}, false, false, false, true},
+        {{"--format", "json", "--figures", "moon-distance,MOON-TRANSIT"}, true, false, true, false},
+        {{"--format", "csv", "--figures", "moon-age,moon-age"}, false, true, false, false},
+        {{"--format", "csv", "--figures=solunar,moon-transit,moon-age,moon-distance"}, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bracketed(c.args));
+        const ParsedCommandLine parsed = parse_with(c.args);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+        const FigureRequest& r = parsed.command->figures;
+        EXPECT_EQ(r.moon_transits, c.transits);
+        EXPECT_EQ(r.moon_age, c.age);
+        EXPECT_EQ(r.moon_distance, c.distance);
+        EXPECT_EQ(r.solunar, c.solunar);
+    }
+}
+
 TEST(FigureOptions, ReadThePhasesFileBesideACsvTable)
 {
     struct Case {
@@ -109,6 +134,12 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "-o", "t.csv", "--chart", "c.svg", "--phases", "./c.svg"}, {"--phases", "--chart"}},
         {{"--format", "csv", "--chart", "same.csv", "--phases", "same.csv"}, {"--phases", "\"same.csv\"", "--chart"}},
         {{"--format", "csv", "--phases", "a.csv", "--phases", "b.csv"}, {"--phases", "once"}},
+        {{"--format", "csv", "--figures", "tides"}, {"--figures", "\"tides\"", "moon-transit", "solunar"}},
+        {{"--format", "csv", "--figures", ""}, {"--figures", "\"\"", "moon-age"}},
+        {{"--format", "csv", "--figures", "solunar,"}, {"--figures", "\"solunar,\""}},
+        {{"--format", "csv", "--figures", "moon transit"}, {"--figures", "\"moon transit\""}},
+        {{"--figures", "solunar"}, {"--figures", "\"solunar\"", "--format text", "csv or json"}},
+        {{"--format", "csv", "--figures", "solunar", "--figures", "moon-age"}, {"--figures", "once"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -121,7 +152,9 @@ TEST(FigureOptions, AreListedInAHelpThatFitsEightyColumns)
     constexpr std::size_t kColumns = 80;
     const char* argv[] = {"velnor-table", "--help"};
     const ParsedCommandLine help = parse_table_command_line(2, argv);
-    for (const char* word : {"--sun-altitude", "DEG[,DEG...]", "golden-hour", "blue-hour", "--phases", "FILE.csv"}) {
+    for (const char* word : {"--sun-altitude", "DEG[,DEG...]", "golden-hour", "blue-hour", "--phases", "FILE.csv",
+                             "--figures", "NAME[,NAME...]", "moon-transit", "moon-age", "moon-distance", "solunar",
+                             "--elevation", "METRES", "--pressure", "HPA", "--temperature", "CELSIUS"}) {
         EXPECT_NE(help.out_text.find(word), std::string::npos) << "help lacks " << word;
     }
     std::size_t start = 0;

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Reads velnor-table's --figures columns (the Moon's transits, age and
+distance, and the solunar periods) from its CSV and checks each row
+against an independent reference, PyEphem, for a month by day and by night
+at a lake, at the equator and at 78 N. Usage: moon_figures_test.py TOOL"""
+
+import csv
+import datetime
+import io
+import math
+import subprocess
+import sys
+
+import ephem
+
+TOOL = sys.argv[1]
+FIGURES = "moon-transit,moon-age,moon-distance,solunar"
+# The series place the Moon to a few arcminutes (4' of right ascension is
+# 16 s of time) and run on UT where PyEphem runs on TT; times print to the
+# second.
+TRANSIT_SECONDS = 60
+# Declination to a few arcminutes, one decimal printed, PyEphem's ellipsoid.
+ALTITUDE_DEG = 0.15
+# The new Moon is found to ten minutes; one decimal printed.
+AGE_DAYS = 0.06
+DISTANCE_KM = 40
+# PyEphem's Moon has a 1740 km radius where ours has 1737.4; one decimal.
+DIAMETER_ARCMIN = 0.12
+FAULTS = []
+
+SITES = [
+    # name, latitude, longitude (east positive), zone, month, layout
+    ("Lake Geneva", 46.45, 6.6, 1, 5, "day"),
+    ("Lake Geneva by night", 46.45, 6.6, 1, 5, "night"),
+    ("equator", 0.0, -30.0, -2, 9, "day"),
+    ("78 N", 78.22, 15.65, 1, 1, "day"),
+]
+
+
+def table(latitude, longitude, zone, month, layout):
+    arguments = ["--latitude", str(latitude), "--longitude", f"{abs(longitude)}{'E' if longitude >= 0 else 'W'}", "--zone", str(zone),
+                 "--year", "2027", "--month", str(month), "--layout", layout, "--format", "csv",
+                 "--figures", FIGURES]
+    done = subprocess.run([TOOL, *arguments], capture_output=True, check=True)
+    return list(csv.DictReader(io.StringIO(done.stdout.decode())))
+
+
+def local(date, time):
+    return datetime.datetime.fromisoformat(date + "T" + time)
+
+
+def observer(latitude, longitude):
+    o = ephem.Observer()
+    o.lat = str(latitude)
+    o.lon = str(longitude)
+    o.pressure = 0
+    return o
+
+
+def transits(latitude, longitude, start, end, anti):
+    """PyEphem's transits (UT datetimes) and altitudes in [start, end)."""
+    o = observer(latitude, longitude)
+    o.date = ephem.Date(start)
+    found = []
+    while True:
+        moon = ephem.Moon()
+        t = o.next_antitransit(moon) if anti else o.next_transit(moon)
+        if t.datetime() >= end:
+            return found
+        o.date = t
+        moon.compute(o)
+        found.append((t.datetime(), math.degrees(moon.alt)))
+        o.date = t + ephem.hour
+
+
+def fault(name, row, text):
+    FAULTS.append(f"{name} {row['date']}: {text}")
+
+
+def check_transits(name, row, meridian, latitude, longitude, start, end, zone):
+    want = transits(latitude, longitude, start, end, meridian == "lower")
+    prefix = f"moon_{meridian}_transit_"
+    state = row[prefix + "state"]
+    if not want:
+        if state != "none":
+            fault(name, row, f"{meridian} transit: PyEphem has none, the row says '{state}'")
+        return []
+    if state == "none" or not row[prefix + "time"]:
+        fault(name, row, f"{meridian} transit missing; PyEphem {want[0][0]}")
+        return []
+    got = local(row[prefix + "date"], row[prefix + "time"]) - datetime.timedelta(hours=zone)
+    if abs((got - want[0][0]).total_seconds()) > TRANSIT_SECONDS:
+        fault(name, row, f"{meridian} transit {got} UT, PyEphem {want[0][0]}")
+    if abs(float(row[prefix + "altitude_deg"]) - want[0][1]) > ALTITUDE_DEG:
+        fault(name, row, f"{meridian} altitude {row[prefix + 'altitude_deg']}, PyEphem {want[0][1]:.2f}")
+    if (len(want) > 1) != (state == "two"):
+        fault(name, row, f"{meridian}: {len(want)} transits, state '{state}'")
+    return [got + datetime.timedelta(hours=zone)]
+
+
+def spans(cell):
+    out = []
+    for item in filter(None, cell.split(";")):
+        begin, end = item.split("/")
+        out.append((datetime.datetime.fromisoformat(begin), datetime.datetime.fromisoformat(end)))
+    return out
+
+
+def check_solunar(name, row, centres, column, half_width):
+    got = spans(row[column])
+    if len(got) != len(centres):
+        fault(name, row, f"{column}: {len(got)} periods for {len(centres)} centres")
+        return
+    for (begin, end), centre in zip(got, sorted(centres)):
+        # Each end rounds to the second on its own.
+        if abs((begin - (centre - half_width)).total_seconds()) > 1 or \
+           abs((end - (centre + half_width)).total_seconds()) > 1:
+            fault(name, row, f"{column}: {begin}/{end} is not centred on {centre}")
+
+
+def main():
+    for name, latitude, longitude, zone, month, layout in SITES:
+        rows = table(latitude, longitude, zone, month, layout)
+        if len(rows) < 28:
+            FAULTS.append(f"{name}: {len(rows)} rows")
+        for row in rows:
+            row["date"] = row.get("date") or row["night"]
+            midnight = datetime.datetime.fromisoformat(row["date"]) - datetime.timedelta(hours=zone)
+            start = midnight + datetime.timedelta(hours=12 if layout == "night" else 0)
+            end = start + datetime.timedelta(days=1)
+            centres = []
+            for meridian in ("upper", "lower"):
+                centres += check_transits(name, row, meridian, latitude, longitude, start, end, zone)
+            # The phase's instant: by day the row's midnight.
+            if layout == "day":
+                when = ephem.Date(midnight)
+                age = when - ephem.previous_new_moon(when)
+                if abs(float(row["moon_age_days"]) - age) > AGE_DAYS:
+                    fault(name, row, f"age {row['moon_age_days']}, PyEphem {age:.2f}")
+                moon = ephem.Moon()
+                moon.compute(when)
+                distance = moon.earth_distance * ephem.meters_per_au / 1000
+                if abs(float(row["moon_distance_km"]) - distance) > DISTANCE_KM:
+                    fault(name, row, f"distance {row['moon_distance_km']}, PyEphem {distance:.0f}")
+                if abs(float(row["moon_diameter_arcmin"]) - moon.size / 60) > DIAMETER_ARCMIN:
+                    fault(name, row, f"diameter {row['moon_diameter_arcmin']}, PyEphem {moon.size / 60:.2f}")
+            check_solunar(name, row, centres, "solunar_major", datetime.timedelta(hours=1))
+            horizon = [local(row[e + "_date"], row[e + "_time"]) for e in ("moonrise", "moonset") if row[e + "_date"]]
+            check_solunar(name, row, horizon, "solunar_minor", datetime.timedelta(minutes=30))
+    for f in FAULTS:
+        print(f)
+    return 1 if FAULTS else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
