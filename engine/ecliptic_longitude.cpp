@@ -4,6 +4,20 @@
 
 #include "engine/angles.h"
 #include "engine/astro.h"
+#include "engine/delta_t.h"
+
+namespace {
+
+// The series' mean longitudes grow linearly in T. The full theories add a
+// term in T^2 (J. Meeus, Astronomical Algorithms, 2nd ed., (25.2) for the
+// Sun and (47.1) for the Moon, whose part is mostly the tidal slowing of
+// the Moon): nothing near 2000, but 0.19 degree of elongation, twenty
+// minutes of a phase, ten centuries away. Added to the longitudes the
+// phases are found from; the rises and sets keep the series as it is.
+constexpr double kSunLongitudeT2Deg = 0.0003032;
+constexpr double kMoonLongitudeT2Deg = -0.0015786;
+
+}  // namespace
 
 double ecliptic_longitude_deg(double ra_hours, double dec_deg)
 {
@@ -22,15 +36,17 @@ double ecliptic_longitude_deg(double ra_hours, double dec_deg)
 double sun_ecliptic_longitude_deg(double mjd)
 {
     double ra = 0, dec = 0;
-    astro::sun_position(astro::julian_centuries(mjd), ra, dec);
-    return ecliptic_longitude_deg(ra, dec);
+    const double T = terrestrial_julian_centuries(mjd);
+    astro::sun_position(T, ra, dec);
+    return circle_degrees(ecliptic_longitude_deg(ra, dec) + kSunLongitudeT2Deg * T * T);
 }
 
 double moon_ecliptic_longitude_deg(double mjd)
 {
     double ra = 0, dec = 0;
-    astro::moon_position(astro::julian_centuries(mjd), ra, dec);
-    return ecliptic_longitude_deg(ra, dec);
+    const double T = terrestrial_julian_centuries(mjd);
+    astro::moon_position(T, ra, dec);
+    return circle_degrees(ecliptic_longitude_deg(ra, dec) + kMoonLongitudeT2Deg * T * T);
 }
 
 double moon_sun_longitude_difference_deg(double mjd)

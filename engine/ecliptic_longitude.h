@@ -3,6 +3,10 @@
 // Geocentric ecliptic longitudes of the Sun and the Moon, from the same
 // series the observer's events come from (astro::sun_position and
 // astro::moon_position), so that a phase agrees with the table's Moon.
+// Unlike the events, they read the series on Terrestrial Time (delta_t.h)
+// and add the secular terms in T^2 the series leave out: the phases depend
+// on where the Moon is along its orbit, which runs on TT, and Delta T
+// grows to an hour or more far from 2000.
 //
 // The series hand out right ascension and declination only; the longitude
 // is recovered from them by turning the direction back through the series'
@@ -15,7 +19,7 @@
 double ecliptic_longitude_deg(double ra_hours, double dec_deg);
 
 // The Sun's and the Moon's ecliptic longitude, degrees 0 to below 360, at
-// `mjd` (Modified Julian Date, UT).
+// `mjd` (Modified Julian Date, UT; the series read at the TT instant).
 double sun_ecliptic_longitude_deg(double mjd);
 double moon_ecliptic_longitude_deg(double mjd);
 

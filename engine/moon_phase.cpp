@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/astro.h"
+#include "engine/delta_t.h"
 #include "engine/ecliptic_longitude.h"
 #include "engine/principal_phases.h"
 
@@ -24,26 +25,15 @@ constexpr double kGibbousFromDeg = 90;
 constexpr double kGibbousToDeg = 270;
 constexpr double kPercent = 100;
 
-struct Direction {
-    double x, y, z;
-};
-
-Direction direction_of(double ra_hours, double dec_deg)
+// The Moon's ecliptic latitude, radians, from its place in the series:
+// the declination's direction turned back through the series' obliquity.
+double moon_ecliptic_latitude(double mjd)
 {
-    const double cos_dec = astro::cos_degrees(dec_deg);
-    const double ra = ra_hours / kHoursPerRadian;
-    return {cos_dec * std::cos(ra), cos_dec * std::sin(ra), astro::sin_degrees(dec_deg)};
-}
-
-// Angle between two unit directions, radians 0 to pi; from both the sine
-// and the cosine, so it stays exact near 0 and pi where acos does not.
-double angle_between(const Direction& a, const Direction& b)
-{
-    const double cx = a.y * b.z - a.z * b.y;
-    const double cy = a.z * b.x - a.x * b.z;
-    const double cz = a.x * b.y - a.y * b.x;
-    const double dot = a.x * b.x + a.y * b.y + a.z * b.z;
-    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot);
+    double ra = 0, dec = 0;
+    astro::moon_position(terrestrial_julian_centuries(mjd), ra, dec);
+    const double cos_dec = astro::cos_degrees(dec);
+    const double y = cos_dec * std::sin(ra / kHoursPerRadian);
+    return std::asin(astro::kCosObliquity * astro::sin_degrees(dec) - astro::kSinObliquity * y);
 }
 
 // The principal names sit at the even places of the eight, in the same order.
@@ -79,12 +69,16 @@ std::string_view moon_phase_text(MoonPhaseName name)
 
 double moon_illuminated_percent(double mjd)
 {
-    const double T = astro::julian_centuries(mjd);
-    double sun_ra = 0, sun_dec = 0, moon_ra = 0, moon_dec = 0;
-    astro::sun_position(T, sun_ra, sun_dec);
-    astro::moon_position(T, moon_ra, moon_dec);
-    const double elongation =
-        angle_between(direction_of(sun_ra, sun_dec), direction_of(moon_ra, moon_dec));
+    // From the same longitudes as the phases (the Sun's latitude is zero),
+    // so that the lit part follows the same Moon. The sine and the cosine
+    // both, so that the angle stays exact near 0 and pi where acos does not.
+    const double beta = moon_ecliptic_latitude(mjd);
+    const double apart = moon_sun_longitude_difference_deg(mjd) * astro::kRadiansPerDegree;
+    const double cos_beta = std::cos(beta);
+    const double sin_across = cos_beta * std::sin(apart);
+    const double sin_beta = std::sin(beta);
+    const double elongation = std::atan2(std::sqrt(sin_beta * sin_beta + sin_across * sin_across),
+                                         cos_beta * std::cos(apart));
     // The phase angle at the Moon, Sun-Moon-Earth: 180 degrees at new Moon.
     const double phase_angle =
         std::atan2(std::sin(elongation), kMoonSunDistanceRatio - std::cos(elongation));

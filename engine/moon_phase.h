@@ -22,10 +22,11 @@ enum class MoonPhaseName {
 std::string_view moon_phase_text(MoonPhaseName name);
 
 // Percentage of the Moon's disc lit by the Sun, 0 to 100, as seen from the
-// centre of the Earth at `mjd` (Modified Julian Date, UT). From the
-// elongation of the Moon from the Sun (including the Moon's ecliptic
-// latitude, so it stays above 0 and below 100 at most new and full Moons),
-// turned into the phase angle with the mean distances of the two bodies.
+// centre of the Earth at `mjd` (Modified Julian Date, UT; the series read
+// at the TT instant, as the phases are). From the elongation of the Moon
+// from the Sun (including the Moon's ecliptic latitude, so it stays above
+// 0 and below 100 at most new and full Moons), turned into the phase
+// angle with the mean distances of the two bodies.
 double moon_illuminated_percent(double mjd);
 
 // The name of the phase at `mjd`. A principal name (new, first quarter,

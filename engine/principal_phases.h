@@ -5,7 +5,8 @@
 
 // The principal phases of the Moon: the instants at which the Moon's
 // ecliptic longitude minus the Sun's (moon_sun_longitude_difference_deg,
-// the same series as the observer's) passes 0, 90, 180 and 270 degrees.
+// the same series as the observer's, read on TT) passes 0, 90, 180 and 270
+// degrees.
 
 enum class PrincipalPhase { new_moon, first_quarter, full_moon, last_quarter };
 

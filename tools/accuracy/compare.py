@@ -9,7 +9,7 @@ the Moon 34 arcminutes below the horizon for rise and set, the Sun's
 centre at -6, -12 and -18 degrees for the twilights.
 
 The observer's figures are compared too: the Moon's illuminated fraction
-at each local midnight (PyEphem's geocentric moon_phase), solar noon
+at each local midnight (from PyEphem's geocentric places), solar noon
 (PyEphem's next_transit of the Sun) and the Sun's altitude then, the
 azimuth at every paired rise and set (PyEphem's az at its own instant of
 the event), and the instants of the principal phases of each year
@@ -24,9 +24,15 @@ events only one side has, or the two sides put on different dates. With
 curves, which separates the cost of the two-hour interpolation from that
 of the positions and thresholds.
 
+With --eras, only the Moon's figures that hold for any site are compared,
+over the centuries instead: the principal phases and the illumination at
+every 0h UT, every --era-step'th year of each era from 1000 to 3000, and a
+table per era is printed.
+
 Usage:
   compare.py --dumper PATH [--jobs N] [--sites a,b] [--years 1950,2001] [--exact]
   compare.py --dumper PATH --check SITE YYYY-MM-DD [--exact]
+  compare.py --dumper PATH --eras [--era-step N] [--jobs N]
 """
 
 import argparse
@@ -82,6 +88,10 @@ MJD_OF_EPHEM_ZERO = 15019.5
 PHASE_NAMES = ["new moon", "first quarter", "full moon", "last quarter"]
 PHASE_SEARCHES = [ephem.next_new_moon, ephem.next_first_quarter_moon,
                   ephem.next_full_moon, ephem.next_last_quarter_moon]
+# The eras over which --eras pools its figures, first and last year.
+ERAS = [(1000, 1499), (1500, 1899), (1900, 2100), (2101, 2500), (2501, 3000)]
+ERA_YEAR_STEP = 5
+MINUTES_PER_DAY = 1440.0
 # A phase of velnor's is paired with PyEphem's first of its kind after
 # this many days before it: phases of a kind are 29.5 days apart.
 PHASE_LOOK_BACK_DAYS = 3.0
@@ -268,6 +278,20 @@ def reference_azimuth(latitude, longitude_west, body_name, when):
     return math.degrees(body.az)
 
 
+def reference_illumination(when):
+    """The Moon's illuminated percentage at `when` as seen from the centre of
+    the Earth, from PyEphem's geocentric places and distances of the Moon and
+    the Sun: the phase angle from their elongation. PyEphem's own moon_phase
+    is not used: it departs from this geometry by 0.2 points near 2000 and by
+    2.6 points ten centuries away."""
+    date = ephem.Date(when)
+    moon, sun = ephem.Moon(date), ephem.Sun(date)
+    elongation = float(ephem.separation((moon.g_ra, moon.g_dec), (sun.g_ra, sun.g_dec)))
+    phase_angle = math.atan2(sun.earth_distance * math.sin(elongation),
+                             moon.earth_distance - sun.earth_distance * math.cos(elongation))
+    return 50.0 * (1.0 + math.cos(phase_angle))
+
+
 def compare_figures(rows, midnights, latitude, longitude_west):
     """The daily figures: differences (velnor minus reference) of the
     illumination, solar noon and its altitude, and how many noons only
@@ -277,8 +301,7 @@ def compare_figures(rows, midnights, latitude, longitude_west):
     observer = make_observer(latitude, longitude_west, "0")
     sun = ephem.Sun()
     for (_, values), midnight in zip(rows, midnights):
-        moon = ephem.Moon(ephem.Date(midnight))
-        figures["illumination"].append(values[ILLUMINATION_COLUMN] - 100.0 * moon.moon_phase)
+        figures["illumination"].append(values[ILLUMINATION_COLUMN] - reference_illumination(midnight))
         observer.date = midnight
         transit = float(observer.next_transit(sun, start=midnight))
         ours = values[NOON_COLUMN]
@@ -305,6 +328,41 @@ def compare_phases(task):
         reference = float(PHASE_SEARCHES[kind](ephem.Date(ours - PHASE_LOOK_BACK_DAYS)))
         phases.append((kind, ours, reference, (ours - reference) * SECONDS_PER_DAY))
     return {"year": year, "phases": phases}
+
+
+def compare_illumination(task):
+    """velnor's illumination at each 0h UT of one year against PyEphem's."""
+    dumper, year = task
+    output = subprocess.run([dumper, "--illumination", str(year)], check=True,
+                            capture_output=True, text=True).stdout
+    differences = []
+    for line in output.splitlines():
+        mjd_text, percent_text = line.split()
+        when = float(mjd_text) - MJD_OF_EPHEM_ZERO
+        differences.append(float(percent_text) - reference_illumination(when))
+    return {"year": year, "illumination": differences}
+
+
+def era_years(step):
+    return [year for first, last in ERAS for year in range(first, last + 1, step)]
+
+
+def summarise_eras(phase_results, illumination_results, step, out):
+    out.write(f"Every {step}th year of each era from its first; Δ = velnor minus PyEphem. "
+              "Principal phases in minutes of time (every one from 0h UT on 1 January "
+              "to the next), illumination in percentage points of the disc (every 0h UT).\n\n")
+    out.write("| years | phases | median \\|Δ\\| | median Δ | 95th pct \\|Δ\\| | max \\|Δ\\| "
+              "| illumination: median \\|Δ\\| | median Δ | 95th pct \\|Δ\\| | max \\|Δ\\| |\n")
+    out.write("|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n")
+    for first, last in ERAS:
+        def within(result):
+            return first <= result["year"] <= last
+        minutes = [p[3] / 60.0 for r in phase_results if within(r) for p in r["phases"]]
+        points = [d for r in illumination_results if within(r) for d in r["illumination"]]
+        cells = [f"{first}-{last}", str(len(minutes))]
+        cells += figure_cells(minutes, 1) + figure_cells(points, 2)
+        out.write("| " + " | ".join(cells) + " |\n")
+    out.write("\n")
 
 
 def compare_site_year(task):
@@ -620,7 +678,22 @@ def main():
     parser.add_argument("--check", nargs=2, metavar=("SITE", "DATE"))
     parser.add_argument("--exact", action="store_true",
                         help="solve each of velnor's crossings exactly instead of by its parabolas")
+    parser.add_argument("--eras", action="store_true",
+                        help="the Moon's phases and illumination per era, 1000 to 3000")
+    parser.add_argument("--era-step", type=int, default=ERA_YEAR_STEP,
+                        help="with --eras, every how many years one is compared")
     args = parser.parse_args()
+
+    started = time.monotonic()
+    if args.eras:
+        tasks = [(args.dumper, year) for year in era_years(args.era_step)]
+        with multiprocessing.Pool(args.jobs) as pool:
+            phase_results = pool.map(compare_phases, tasks)
+            illumination_results = pool.map(compare_illumination, tasks)
+        summarise_eras(phase_results, illumination_results, args.era_step, sys.stdout)
+        print(f"PyEphem {ephem.__version__}; {time.monotonic() - started:.0f} s on "
+              f"{args.jobs} processes", file=sys.stderr)
+        return 0
 
     site_by_name = {site[0]: site for site in SITES}
     if args.check:
@@ -630,7 +703,6 @@ def main():
     sites = [site_by_name[name] for name in args.sites.split(",")]
     years = [int(year) for year in args.years.split(",")]
     tasks = [(args.dumper, site, year, args.timeout, args.exact) for site in sites for year in years]
-    started = time.monotonic()
     phase_years = sorted(set(years) | {PHASE_LISTED_YEAR})
     with multiprocessing.Pool(args.jobs) as pool:
         phase_results = pool.map(compare_phases, [(args.dumper, year) for year in phase_years])

@@ -21,6 +21,10 @@
 // With --phases: one line per principal phase from the year's first
 // 0h UT to the next year's, "KIND MJD", KIND 0 new, 1 first quarter,
 // 2 full, 3 last quarter, MJD in UT.
+// With --illumination: one line per day of the year at 0h UT, "MJD
+// PERCENT", the Moon's illuminated percentage then.
+// --phases and --illumination take the years 1000-9999 (dates before
+// 1582-10-15 in the Julian calendar); the daily table 1601-9999.
 
 #include <array>
 #include <charconv>
@@ -108,10 +112,14 @@ bool is_leap(int year)
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-bool parse_year(std::string_view text, int& year)
+constexpr int kFirstTableYear = 1601;
+constexpr int kFirstMoonYear = 1000;
+constexpr int kLastYear = 9999;
+
+bool parse_year(std::string_view text, int first_year, int& year)
 {
     double number = 0;
-    if (!parse_number(text, number) || number < 1601 || number > 9999) {
+    if (!parse_number(text, number) || number < first_year || number > kLastYear) {
         return false;
     }
     year = static_cast<int>(number);
@@ -126,6 +134,22 @@ int print_phases(int year)
     for (const PhaseInstant& phase : principal_phases(begin, end)) {
         line = std::to_string(static_cast<int>(phase.phase));
         append_number(line, phase.mjd);
+        line.push_back('\n');
+        std::fputs(line.c_str(), stdout);
+    }
+    return 0;
+}
+
+int print_illumination(int year)
+{
+    const double begin = astro::modified_julian_date(1, 1, year, 0);
+    const double end = astro::modified_julian_date(1, 1, year + 1, 0);
+    std::string line;
+    for (double mjd = begin; mjd < end; mjd += 1) {
+        // append_number leads with a space, which the reader splits away.
+        line.clear();
+        append_number(line, mjd);
+        append_number(line, moon_illuminated_percent(mjd));
         line.push_back('\n');
         std::fputs(line.c_str(), stdout);
     }
@@ -163,12 +187,13 @@ std::array<double, 7> observer_figures(const astro& observer, const std::array<d
 int main(int argc, char** argv)
 {
     int year = 0;
-    if (argc == 3 && std::string_view(argv[1]) == "--phases") {
-        if (!parse_year(argv[2], year)) {
-            std::fputs("usage: velnor_accuracy_dump --phases YEAR (1601-9999)\n", stderr);
+    const bool phases = argc == 3 && std::string_view(argv[1]) == "--phases";
+    if (phases || (argc == 3 && std::string_view(argv[1]) == "--illumination")) {
+        if (!parse_year(argv[2], kFirstMoonYear, year)) {
+            std::fputs("usage: velnor_accuracy_dump --phases|--illumination YEAR (1000-9999)\n", stderr);
             return 2;
         }
-        return print_phases(year);
+        return phases ? print_phases(year) : print_illumination(year);
     }
     const bool exact = argc == 6 && std::string_view(argv[1]) == "--exact";
     char** const numbers = argv + (exact ? 2 : 1);
@@ -177,9 +202,9 @@ int main(int argc, char** argv)
     double zone = 0;
     if (argc != (exact ? 6 : 5) || !parse_number(numbers[0], latitude) ||
         !parse_number(numbers[1], longitude) || !parse_number(numbers[2], zone) ||
-        !parse_year(numbers[3], year)) {
+        !parse_year(numbers[3], kFirstTableYear, year)) {
         std::fputs("usage: velnor_accuracy_dump [--exact] LATITUDE LONGITUDE_WEST ZONE YEAR (1601-9999)\n"
-                   "       velnor_accuracy_dump --phases YEAR\n",
+                   "       velnor_accuracy_dump --phases|--illumination YEAR (1000-9999)\n",
                    stderr);
         return 2;
     }
