@@ -4,6 +4,7 @@
 
 #include "engine/angles.h"
 #include "engine/astro.h"
+#include "engine/delta_t.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ constexpr Term kTerms[] = {
 
 double moon_distance_km(double mjd)
 {
-    const double T = astro::julian_centuries(mjd);
+    // On TT, as the phases: the distance follows the Moon along its orbit.
+    const double T = terrestrial_julian_centuries(mjd);
     // The mean elements exactly as the lunar series takes them.
     const double D = kTwoPi * astro::fractional_part(1236.853086 * T + 0.827361);
     const double M = kTwoPi * astro::fractional_part(99.997361 * T + 0.993133);

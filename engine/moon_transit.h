@@ -4,8 +4,9 @@
 
 // The Moon's meridian passages on one local date: its upper transit (local
 // hour angle 0, where it stands highest) and its lower transit (hour angle
-// 180 degrees, "underfoot"), from the series and sidereal time the
-// observer uses.
+// 180 degrees, "underfoot"), from the observer's lunar series read on
+// Terrestrial Time as the phases read it (delta_t.h), and the observer's
+// sidereal time.
 
 enum class Meridian { upper, lower };
 
