@@ -21,6 +21,6 @@ struct ApsisInstant {
 // Every perigee and apogee with begin_mjd <= instant < end_mjd (MJD, UT),
 // in time order; empty when none (or end_mjd <= begin_mjd). The distance
 // changes slowly near its turning points, so an instant is only as good as
-// the distance series allows: within about an hour of an exact ephemeris
-// for most, a few hours for the shallow apogees.
+// the distance series allows: within some twenty minutes of PyEphem's
+// through 2027.
 std::vector<ApsisInstant> lunar_apsides(double begin_mjd, double end_mjd);

@@ -10,11 +10,11 @@
 namespace {
 
 constexpr double kMinutesPerDay = 1440;
-// Near a turning point the distance changes by a few km in an hour, and the
-// series is good to about 20 km: the instant is good to an hour or two,
-// worse for the shallow apogees.
-constexpr double kPerigeeToleranceMinutes = 120;
-constexpr double kApogeeToleranceMinutes = 240;
+// Near a turning point the distance changes by under a km in an hour, and
+// the series keeps the terms of 0.5 km and more: a term left out shifts
+// the turning point by tens of minutes (PyEphem through 2027: 19 at most).
+constexpr double kPerigeeToleranceMinutes = 40;
+constexpr double kApogeeToleranceMinutes = 40;
 constexpr double kDistanceToleranceKm = 40;
 
 struct Published {

@@ -10,10 +10,9 @@
 namespace {
 
 constexpr double kMinutesPerDay = 1440;
-// The series place the Sun to about an arcminute and the Sun moves an
-// arcminute in 24 minutes; the series also run on UT where the references
-// run on TT (70 s in these years).
-constexpr double kSeasonToleranceMinutes = 30;
+// The series place the Sun to about half an arcminute and leave out
+// nutation (up to 17"), and the Sun moves an arcminute in 24 minutes.
+constexpr double kSeasonToleranceMinutes = 20;
 
 struct Published {
     Season season;

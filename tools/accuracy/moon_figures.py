@@ -78,12 +78,16 @@ def measure(latitude):
             continue
         got = (instant(row["sunrise_date"], row["sunrise_time"]) -
                instant(before["sunrise_date"], before["sunrise_time"])).total_seconds()
+        if abs(got) > 3600:
+            continue  # at 78 N a date with two sunrises, of which each table kept another
         midnight = datetime.datetime.fromisoformat(row["date"])
         try:
             low = observer(latitude, midnight, -50 - DIP_ARCMIN).next_rising(ephem.Sun(), use_center=True)
             std = observer(latitude, midnight, -50).next_rising(ephem.Sun(), use_center=True)
         except (ephem.AlwaysUpError, ephem.NeverUpError):
             continue
+        if not all(midnight <= t.datetime() < midnight + datetime.timedelta(days=1) for t in (low, std)):
+            continue  # a sunrise of another date: the table's date has none of one kind
         shift_s.append(got - (low.datetime() - std.datetime()).total_seconds())
     return transit_s, altitude_deg, distance_km, shift_s
 
