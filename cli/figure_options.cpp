@@ -8,6 +8,7 @@
 #include "cli/option_text.h"
 #include "cli/output_target.h"
 #include "tables/figure_fields.h"
+#include "tables/position_table.h"
 
 namespace {
 
@@ -97,6 +98,30 @@ std::optional<std::string> read_figures(const CLI::Option* option, TableCommand&
     return std::nullopt;
 }
 
+std::optional<std::string> read_positions(const CLI::Option* option, TableCommand& command)
+{
+    if (option->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(option);
+    const std::optional<int> minutes = parse_whole(text);
+    if (!minutes || *minutes < kLeastPositionStepMinutes || *minutes > kMostPositionStepMinutes) {
+        return bad_value("--positions", text, "a whole number of minutes between rows, 1 to 240, e.g. 10");
+    }
+    if (command.format != TableFormat::csv && command.format != TableFormat::json) {
+        return "--positions \"" + text + "\" is not allowed without --format csv or json: give --format csv or json";
+    }
+    const bool other = command.chart || command.phases || command.events || !command.figures.sun_altitudes_deg.empty() ||
+                       command.figures.moon_transits || command.figures.moon_age || command.figures.moon_distance ||
+                       command.figures.solunar;
+    if (other) {
+        return "--positions \"" + text + "\" writes the positions alone: give it without --chart, --phases, " +
+               "--events, --sun-altitude and --figures";
+    }
+    command.positions_step_minutes = *minutes;
+    return std::nullopt;
+}
+
 std::optional<std::string> read_phases(const CLI::Option* option, TableCommand& command)
 {
     if (option->results().empty()) {
@@ -145,6 +170,12 @@ FigureOptions add_figure_options(CLI::App& app)
                                       "moon-distance (km, diameter in arcminutes),\n"
                                       "solunar (major and minor periods)")
                           ->type_name("NAME[,NAME...]");
+    options.positions = add_text_option(app, "--positions",
+                                        "with csv or json: instead of the table, the\n"
+                                        "Sun's and the Moon's altitude and azimuth and\n"
+                                        "the Moon's illumination every this many minutes\n"
+                                        "(1 to 240) through the period")
+                            ->type_name("MINUTES");
     options.phases = add_text_option(app, "--phases",
                                      "with csv: also write the period's new moons,\n"
                                      "quarters and full moons (date,time,phase) into\n"
@@ -210,5 +241,8 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (auto refused = read_figures(options.figures, command)) {
         return refused;
     }
-    return read_phases(options.phases, command);
+    if (auto refused = read_phases(options.phases, command)) {
+        return refused;
+    }
+    return read_positions(options.positions, command);
 }

@@ -13,6 +13,7 @@
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
 #include "tables/plain_output.h"
+#include "tables/position_table.h"
 #include "tables/year_chart.h"
 #include "tables/zone_chart.h"
 #include "tables/zone_data_table.h"
@@ -88,6 +89,15 @@ RunResult write_zone_table(const TableCommand& command, const ZoneRun& run,
 // first failure with the file it concerns in `where`.
 RunResult write_outputs(const TableCommand& command, int stdout_fd, std::string& where)
 {
+    if (command.positions_step_minutes) {
+        const int step = *command.positions_step_minutes;
+        const std::vector<PositionRow> rows =
+            position_rows(command.params, step, command.zone_clock ? &*command.zone_clock : nullptr);
+        where = command.output.empty() ? "standard output" : command.output;
+        return write_text(command.output,
+                          command.format == TableFormat::csv ? positions_csv(rows) : positions_json(rows, step),
+                          stdout_fd);
+    }
     // One walk of the period, and one set of figures from it, serve the
     // table, the chart and the phases.
     astro observer;

@@ -199,7 +199,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     std::optional<std::string> refused =
         repeated_option({site.latitude, site.longitude, site.zone, site.tz, site.place, period.year, period.month,
                          output.layout, output.output, output.format, output.events, output.chart, figures.sun_altitude,
-                         figures.figures, figures.phases, period.whole_year});
+                         figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
         refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature});
     }

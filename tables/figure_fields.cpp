@@ -51,17 +51,12 @@ FieldValue whole_number_value(double value)
     return {FieldValue::Kind::number, std::to_string(std::llround(value)), {}};
 }
 
-// An azimuth just short of north rounds to 360.0, which is north: 0.0.
 FieldValue azimuth_value(const std::optional<double>& azimuth)
 {
     if (!azimuth) {
         return {};
     }
-    FieldValue value = number_value(*azimuth);
-    if (value.text == kFullCircleText) {
-        value.text = kNorthText;
-    }
-    return value;
+    return {FieldValue::Kind::number, azimuth_text(*azimuth), {}};
 }
 
 FieldValue state_value(EventState state)
@@ -135,6 +130,13 @@ std::string one_decimal(double value)
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, kOneDecimal);
     std::string text(buffer.data(), result.ptr);
     return text == "-0.0" ? "0.0" : text;
+}
+
+std::string azimuth_text(double azimuth_deg)
+{
+    // An azimuth just short of north rounds to 360.0, which is north: 0.0.
+    const std::string text = one_decimal(azimuth_deg);
+    return text == kFullCircleText ? std::string(kNorthText) : text;
 }
 
 std::string sun_altitude_label(double altitude_deg)

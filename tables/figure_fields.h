@@ -65,3 +65,7 @@ std::string sun_altitude_label(double altitude_deg);
 
 // `value` to one decimal, never in the C locale's form, never "-0.0".
 std::string one_decimal(double value);
+
+// An azimuth (0 to below 360) to one decimal, 0.0 for one that rounds to
+// 360.0: that is north.
+std::string azimuth_text(double azimuth_deg);

@@ -78,6 +78,26 @@ TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
     }
 }
 
+TEST(FigureOptions, ReadThePositionsStepInsteadOfTheTable)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> minutes;
+    };
+    const Case cases[] = {
+        {{"--format", "csv"}, std::nullopt},
+        {{"--format", "csv", "--positions", "1"}, 1},
+        {{"--format", "json", "--positions", "240"}, 240},
+        {{"--format", "csv", "-o", "p.csv", "--positions=10"}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bracketed(c.args));
+        const ParsedCommandLine parsed = parse_with(c.args);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+        EXPECT_EQ(parsed.command->positions_step_minutes, c.minutes);
+    }
+}
+
 TEST(FigureOptions, ReadThePhasesFileBesideACsvTable)
 {
     struct Case {
@@ -140,6 +160,18 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "--figures", "moon transit"}, {"--figures", "\"moon transit\""}},
         {{"--figures", "solunar"}, {"--figures", "\"solunar\"", "--format text", "csv or json"}},
         {{"--format", "csv", "--figures", "solunar", "--figures", "moon-age"}, {"--figures", "once"}},
+        {{"--format", "csv", "--positions", "0"}, {"--positions", "\"0\"", "1 to 240"}},
+        {{"--format", "csv", "--positions", "241"}, {"--positions", "\"241\"", "1 to 240"}},
+        {{"--format", "csv", "--positions", "2.5"}, {"--positions", "\"2.5\"", "1 to 240"}},
+        {{"--format", "csv", "--positions", ""}, {"--positions", "\"\""}},
+        {{"--positions", "10"}, {"--positions", "\"10\"", "csv or json"}},
+        {{"--format", "ics", "--positions", "10"}, {"--positions", "csv or json"}},
+        {{"--format", "csv", "--positions", "10", "--chart", "c.svg"}, {"--positions", "alone", "--chart"}},
+        {{"--format", "csv", "--positions", "10", "--phases", "p.csv"}, {"--positions", "alone", "--phases"}},
+        {{"--format", "csv", "--positions", "10", "--figures", "solunar"}, {"--positions", "alone", "--figures"}},
+        {{"--format", "csv", "--positions", "10", "--sun-altitude", "6"}, {"--positions", "alone"}},
+        {{"--format", "csv", "--positions", "10", "--events", "sunrise"}, {"--positions", "alone", "--events"}},
+        {{"--format", "csv", "--positions", "10", "--positions", "20"}, {"--positions", "once"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -154,7 +186,8 @@ TEST(FigureOptions, AreListedInAHelpThatFitsEightyColumns)
     const ParsedCommandLine help = parse_table_command_line(2, argv);
     for (const char* word : {"--sun-altitude", "DEG[,DEG...]", "golden-hour", "blue-hour", "--phases", "FILE.csv",
                              "--figures", "NAME[,NAME...]", "moon-transit", "moon-age", "moon-distance", "solunar",
-                             "--elevation", "METRES", "--pressure", "HPA", "--temperature", "CELSIUS"}) {
+                             "--elevation", "METRES", "--pressure", "HPA", "--temperature", "CELSIUS",
+                             "--positions", "MINUTES"}) {
         EXPECT_NE(help.out_text.find(word), std::string::npos) << "help lacks " << word;
     }
     std::size_t start = 0;
