@@ -40,6 +40,8 @@ constexpr NamedFigure kNamedFigures[] = {
     {"moon-age", &FigureRequest::moon_age},
     {"moon-distance", &FigureRequest::moon_distance},
     {"solunar", &FigureRequest::solunar},
+    {"seasons", &FigureRequest::seasons},
+    {"apsides", &FigureRequest::apsides},
 };
 
 std::optional<double> parse_altitude(std::string_view text)
@@ -113,7 +115,7 @@ std::optional<std::string> read_positions(const CLI::Option* option, TableComman
     }
     const bool other = command.chart || command.phases || command.events || !command.figures.sun_altitudes_deg.empty() ||
                        command.figures.moon_transits || command.figures.moon_age || command.figures.moon_distance ||
-                       command.figures.solunar;
+                       command.figures.solunar || command.figures.seasons || command.figures.apsides;
     if (other) {
         return "--positions \"" + text + "\" writes the positions alone: give it without --chart, --phases, " +
                "--events, --sun-altitude and --figures";
@@ -168,7 +170,9 @@ FigureOptions add_figure_options(CLI::App& app)
                                       "moon-transit (the Moon's meridian passages and\n"
                                       "altitude), moon-age (days since new moon),\n"
                                       "moon-distance (km, diameter in arcminutes),\n"
-                                      "solunar (major and minor periods)")
+                                      "solunar (major and minor periods); seasons\n"
+                                      "(equinoxes, solstices) and apsides (perigees,\n"
+                                      "apogees) join the principal phases")
                           ->type_name("NAME[,NAME...]");
     options.positions = add_text_option(app, "--positions",
                                         "with csv or json: instead of the table, the\n"

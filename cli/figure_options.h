@@ -27,7 +27,7 @@ FigureOptions add_figure_options(CLI::App& app);
 std::optional<std::vector<double>> parse_sun_altitudes(std::string_view text);
 
 // The names --figures takes, in the order --help lists them:
-// moon-transit, moon-age, moon-distance, solunar.
+// moon-transit, moon-age, moon-distance, solunar, seasons, apsides.
 const std::vector<std::string_view>& figure_names();
 
 // Marks in `request` the figures of a --figures value: names of

@@ -120,7 +120,7 @@ RunResult write_outputs(const TableCommand& command, int stdout_fd, std::string&
         where = command.chart->empty() ? "standard output" : *command.chart;
     }
     if (result.outcome == RunOutcome::done && command.phases) {
-        result = write_text(*command.phases, phases_csv(zone_phases(run)), stdout_fd);
+        result = write_text(*command.phases, phases_csv(zone_phases(run, command.figures)), stdout_fd);
         where = command.phases->empty() ? "standard output" : *command.phases;
     }
     return result;

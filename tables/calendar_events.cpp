@@ -145,7 +145,7 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
         }
     }
     for (const PeriodPhase& phase : table.phases) {
-        if (table.events.has(phase.phase)) {
+        if (phase.other.empty() && table.events.has(phase.phase)) {
             // The phase's clock time is the rows' or the zone's; the offset
             // in force at its instant takes it back to UT.
             const std::int64_t near = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);

@@ -101,7 +101,7 @@ std::string phases_csv(const std::vector<PeriodPhase>& phases)
     std::string out = "date,time,phase\n";
     for (const PeriodPhase& p : phases) {
         append_line(out, {iso_date(p.local.date), clock_text(p.local.second_of_day),
-                          std::string(principal_phase_name(p.phase))});
+                          std::string(period_phase_name(p))});
     }
     return out;
 }

@@ -11,7 +11,7 @@ DataTable data_table(const RunParameters& params, const FigureRequest& request, 
     for (std::size_t i = 0; i < rows.size() && i < figures.size(); ++i) {
         table.figure_values.push_back(figure_field_values(rows[i].date, params.by_night, figures[i]));
     }
-    table.phases = period_phases(rows);
+    table.phases = period_phases(rows, request.seasons, request.apsides);
     return table;
 }
 

@@ -64,13 +64,13 @@ std::string json_phases(const std::vector<PeriodPhase>& all_phases, const EventS
 {
     std::vector<PeriodPhase> phases;
     std::copy_if(all_phases.begin(), all_phases.end(), std::back_inserter(phases),
-                 [&](const PeriodPhase& p) { return events.has(p.phase); });
+                 [&](const PeriodPhase& p) { return !p.other.empty() || events.has(p.phase); });
     std::string out = "  " + json_string("principal_phases") + ": [";
     for (std::size_t i = 0; i < phases.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         out += member("date", json_string(iso_date(phases[i].local.date))) + ", " +
                member("time", json_string(clock_text(phases[i].local.second_of_day))) + ", " +
-               member("phase", json_string(principal_phase_name(phases[i].phase))) + "}";
+               member("phase", json_string(period_phase_name(phases[i]))) + "}";
     }
     out += phases.empty() ? "],\n" : "\n  ],\n";
     return out;

@@ -30,6 +30,10 @@ struct FigureRequest {
     bool moon_age = false;       // days since the last new Moon
     bool moon_distance = false;  // the Moon's distance and apparent diameter
     bool solunar = false;        // the solunar major and minor periods
+    // Not of a row: the equinoxes and solstices, and the Moon's perigees
+    // and apogees, join the period's principal phases.
+    bool seasons = false;
+    bool apsides = false;
 };
 
 // A stretch of a row, begin < end, in the row's counting.

@@ -57,7 +57,7 @@ TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
 {
     struct Case {
         std::vector<std::string> args;
-        bool transits, age, distance, solunar;
+        bool transits, age, distance, solunar, seasons = false, apsides = false;
     };
     const Case cases[] = {
         {{"--format", "csv"}, false, false, false, false},
@@ -65,6 +65,7 @@ TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
         {{"--format", "json", "--figures", "moon-distance,MOON-TRANSIT"}, true, false, true, false},
         {{"--format", "csv", "--figures", "moon-age,moon-age"}, false, true, false, false},
         {{"--format", "csv", "--figures=solunar,moon-transit,moon-age,moon-distance"}, true, true, true, true},
+        {{"--format", "json", "--figures", "Seasons,apsides"}, false, false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -75,6 +76,8 @@ TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
         EXPECT_EQ(r.moon_age, c.age);
         EXPECT_EQ(r.moon_distance, c.distance);
         EXPECT_EQ(r.solunar, c.solunar);
+        EXPECT_EQ(r.seasons, c.seasons);
+        EXPECT_EQ(r.apsides, c.apsides);
     }
 }
 

@@ -2,11 +2,13 @@
 """Reads velnor-table's --figures columns (the Moon's transits, age and
 distance, and the solunar periods) from its CSV and checks each row
 against an independent reference, PyEphem, for a month by day and by night
-at a lake, at the equator and at 78 N. Usage: moon_figures_test.py TOOL"""
+at a lake, at the equator and at 78 N; and the seasons and apsides that
+join the principal phases of a year. Usage: moon_figures_test.py TOOL"""
 
 import csv
 import datetime
 import io
+import json
 import math
 import subprocess
 import sys
@@ -118,7 +120,59 @@ def check_solunar(name, row, centres, column, half_width):
             fault(name, row, f"{column}: {begin}/{end} is not centred on {centre}")
 
 
+# The series place the Sun to half an arcminute and leave out nutation
+# (up to 17"); the Sun moves an arcminute in 24 minutes.
+SEASON_MINUTES = 20
+# Near its turning points the distance changes by under a km an hour: a
+# term the distance series leaves out moves one by tens of minutes.
+APSIS_MINUTES = 40
+
+
+def pyephem_apsis(around, nearest):
+    """PyEphem's turning point of the Moon's distance within a day of `around`."""
+    def distance(t):
+        moon = ephem.Moon()
+        moon.compute(ephem.Date(t))
+        return nearest * moon.earth_distance
+    low, high = ephem.Date(around) - 1, ephem.Date(around) + 1
+    for _ in range(60):
+        a, b = low + (high - low) / 3, high - (high - low) / 3
+        if distance(a) < distance(b):
+            high = b
+        else:
+            low = a
+    return ephem.Date((low + high) / 2).datetime()
+
+
+def check_period_instants():
+    """The seasons and apsides of 2027 in JSON's principal_phases, by UT."""
+    done = subprocess.run([TOOL, "--latitude", "32.22N", "--longitude", "110.97W", "--zone", "-7", "--year", "2027",
+                           "--whole-year", "--format", "json", "--figures", "seasons,apsides"],
+                          capture_output=True, check=True)
+    listed = json.loads(done.stdout)["principal_phases"]
+    seasons = [p for p in listed if "equinox" in p["phase"] or "solstice" in p["phase"]]
+    apsides = [p for p in listed if p["phase"] in ("perigee", "apogee")]
+    if len(seasons) != 4 or len(apsides) < 26:
+        FAULTS.append(f"2027: {len(seasons)} seasons and {len(apsides)} apsides")
+    start = ephem.Date("2027/1/1")
+    for i, p in enumerate(seasons):
+        got = local(p["date"], p["time"]) + datetime.timedelta(hours=7)
+        want = (ephem.next_equinox(start) if i % 2 == 0 else ephem.next_solstice(start))
+        start = ephem.Date(want + 1)
+        if abs((got - want.datetime()).total_seconds()) > SEASON_MINUTES * 60:
+            FAULTS.append(f"{p['phase']} 2027 at {got} UT, PyEphem {want.datetime()}")
+    for p in apsides:
+        got = local(p["date"], p["time"]) + datetime.timedelta(hours=7)
+        want = pyephem_apsis(got, 1 if p["phase"] == "perigee" else -1)
+        if abs((got - want).total_seconds()) > APSIS_MINUTES * 60:
+            FAULTS.append(f"{p['phase']} at {got} UT, PyEphem {want}")
+    names = [p["phase"] for p in listed]
+    if [local(p["date"], p["time"]) for p in listed] != sorted(local(p["date"], p["time"]) for p in listed):
+        FAULTS.append("principal_phases not in time order: " + ", ".join(names[:10]))
+
+
 def main():
+    check_period_instants()
     for name, latitude, longitude, zone, month, layout in SITES:
         rows = table(latitude, longitude, zone, month, layout)
         if len(rows) < 28:
