@@ -171,8 +171,38 @@ def check_period_instants():
         FAULTS.append("principal_phases not in time order: " + ", ".join(names[:10]))
 
 
+def check_chart_ticks():
+    """The chart's transit ticks stand at the CSV's transit times: the
+    plot's 24 hours run down its height, one column per date."""
+    import re
+    arguments = ["--latitude", "46.45N", "--longitude", "6.6E", "--zone", "+1", "--year", "2027", "--month", "5",
+                 "--format", "csv", "--figures", "moon-transit,solunar"]
+    rows = list(csv.DictReader(io.StringIO(subprocess.run([TOOL, *arguments], capture_output=True,
+                                                          check=True).stdout.decode())))
+    svg = subprocess.run([TOOL, *arguments, "-o", "/dev/null", "--chart", "-"], capture_output=True,
+                         check=True).stdout.decode()
+    ticks = [float(y) for y in re.findall(r'class="moon-transit" x1="[^"]*" y1="([^"]*)"', svg)]
+    # The plot's top and bottom: the first column's band begins at 00:00 and the last ends at 24:00.
+    bands = [(float(y), float(h)) for y, h in re.findall(r'<rect class="[a-z]*" x="[^"]*" y="([^"]*)" width="[^"]*" '
+                                                         r'height="([^"]*)"/>', svg)]
+    top = min(y for y, _ in bands)
+    bottom = max(y + h for y, h in bands)
+    want = [row for row in rows if row["moon_upper_transit_time"]]
+    if len(ticks) != len(want):
+        FAULTS.append(f"chart: {len(ticks)} transit ticks for {len(want)} transits")
+        return
+    for y, row in zip(ticks, want):
+        h, m, sec = (int(v) for v in row["moon_upper_transit_time"].split(":"))
+        hours = (y - top) / (bottom - top) * 24
+        if abs(hours - (h + m / 60 + sec / 3600)) > 0.05:
+            FAULTS.append(f"chart: tick at {hours:.2f} h for the transit {row['moon_upper_transit_time']} of {row['date']}")
+    if svg.count('class="solunar-major"') < len(want):
+        FAULTS.append("chart: fewer solunar major periods than transits")
+
+
 def main():
     check_period_instants()
+    check_chart_ticks()
     for name, latitude, longitude, zone, month, layout in SITES:
         rows = table(latitude, longitude, zone, month, layout)
         if len(rows) < 28:
