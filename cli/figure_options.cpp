@@ -239,6 +239,10 @@ bool parse_figure_names(std::string_view text, FigureRequest& request)
 
 std::optional<std::string> read_figure_options(const FigureOptions& options, TableCommand& command)
 {
+    // The transits a chosen moon_transit event is taken from.
+    if (command.events && command.events->has_moon_transit()) {
+        command.figures.moon_transits = true;
+    }
     if (auto refused = read_sun_altitudes(options.sun_altitude, command)) {
         return refused;
     }

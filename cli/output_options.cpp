@@ -114,8 +114,8 @@ OutputOptions add_output_options(CLI::App& app)
                                      "civil_dawn, civil_dusk, nautical_dawn,\n"
                                      "nautical_dusk, astronomical_dawn,\n"
                                      "astronomical_dusk, solar_noon, new_moon,\n"
-                                     "first_quarter, full_moon, last_quarter\n"
-                                     "(default: all; ics: sunrise,sunset)")
+                                     "first_quarter, full_moon, last_quarter,\n"
+                                     "moon_transit (default: all; ics: sunrise,sunset)")
                          ->type_name("LIST");
     options.chart = add_text_option(app, "--chart",
                                     "also draw the period as an SVG chart into this\n"

@@ -143,6 +143,13 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
             const std::int64_t instant = row_value_instant(run.rows[r].date, false, row_offset, noon);
             list.add("solar_noon", instant, offset_at(instant), description);
         }
+        if (table.events.has_moon_transit() && r < figures.size() && figures[r].moon_transits && r < run.rows.size()) {
+            for (const MoonTransit& transit : figures[r].moon_transits->upper) {
+                const std::int64_t instant =
+                    row_value_instant(run.rows[r].date, run.params.by_night, row_offset, transit.day_fraction);
+                list.add("moon_transit", instant, offset_at(instant), description);
+            }
+        }
     }
     for (const PeriodPhase& phase : table.phases) {
         if (phase.other.empty() && table.events.has(phase.phase)) {

@@ -27,7 +27,7 @@ const std::vector<std::string_view>& selectable_event_names()
         for (std::size_t k = 0; k < kEventKinds; ++k) {
             all.push_back(event_name(static_cast<EventKind>(k)));
         }
-        all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter"});
+        all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter", "moon_transit"});
         return all;
     }();
     return names;

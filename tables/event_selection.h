@@ -15,11 +15,13 @@
 // The names, in the order --help and the messages list them:
 // moonrise, moonset, sunrise, sunset, civil_dawn, civil_dusk,
 // nautical_dawn, nautical_dusk, astronomical_dawn, astronomical_dusk,
-// solar_noon, new_moon, first_quarter, full_moon, last_quarter.
-inline constexpr std::size_t kSelectableEvents = kEventKinds + 5;
+// solar_noon, new_moon, first_quarter, full_moon, last_quarter,
+// moon_transit (the Moon's upper transit).
+inline constexpr std::size_t kSelectableEvents = kEventKinds + 6;
 const std::vector<std::string_view>& selectable_event_names();
 
 inline constexpr std::size_t kSolarNoonIndex = kEventKinds;
+inline constexpr std::size_t kMoonTransitIndex = kEventKinds + 5;
 
 // The name of a principal phase as --events takes it: "new_moon", ...
 std::string phase_event_name(PrincipalPhase phase);
@@ -33,6 +35,7 @@ public:
 
     bool has(EventKind kind) const { return chosen_[static_cast<std::size_t>(kind)]; }
     bool has_solar_noon() const { return chosen_[kSolarNoonIndex]; }
+    bool has_moon_transit() const { return chosen_[kMoonTransitIndex]; }
     bool has(PrincipalPhase phase) const;
     bool has_all() const { return chosen_.all(); }
     // By index into selectable_event_names.

@@ -66,6 +66,8 @@ TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
         {{"--format", "csv", "--figures", "moon-age,moon-age"}, false, true, false, false},
         {{"--format", "csv", "--figures=solunar,moon-transit,moon-age,moon-distance"}, true, true, true, true},
         {{"--format", "json", "--figures", "Seasons,apsides"}, false, false, false, false, true, true},
+        // The calendar's transits are the figure's.
+        {{"--format", "ics", "--events", "moon_transit,sunrise"}, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));

@@ -200,8 +200,29 @@ def check_chart_ticks():
         FAULTS.append("chart: fewer solunar major periods than transits")
 
 
+def check_calendar_transits():
+    """--events moon_transit in the calendar, read back with an independent
+    parser (Python's icalendar): one event per upper transit of the CSV, at
+    its instant, by day and by night."""
+    import icalendar
+    for layout in ("day", "night"):
+        site = ["--latitude", "46.45N", "--longitude", "6.6E", "--zone", "+1", "--year", "2027", "--month", "5",
+                "--layout", layout]
+        rows = list(csv.DictReader(io.StringIO(subprocess.run(
+            [TOOL, *site, "--format", "csv", "--figures", "moon-transit"], capture_output=True, check=True).stdout.decode())))
+        want = sorted(local(r["moon_upper_transit_date"], r["moon_upper_transit_time"]) - datetime.timedelta(hours=1)
+                      for r in rows if r["moon_upper_transit_time"])
+        calendar = icalendar.Calendar.from_ical(subprocess.run(
+            [TOOL, *site, "--format", "ics", "--events", "moon_transit"], capture_output=True, check=True).stdout)
+        got = sorted(e.decoded("dtstart").astimezone(datetime.timezone.utc).replace(tzinfo=None)
+                     for e in calendar.walk("VEVENT") if str(e.get("summary")).startswith("Moon transit"))
+        if got != want:
+            FAULTS.append(f"calendar by {layout}: {len(got)} transits, the CSV {len(want)}; first {got[:1]} {want[:1]}")
+
+
 def main():
     check_period_instants()
+    check_calendar_transits()
     check_chart_ticks()
     for name, latitude, longitude, zone, month, layout in SITES:
         rows = table(latitude, longitude, zone, month, layout)
