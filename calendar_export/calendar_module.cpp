@@ -22,15 +22,13 @@ icaltimetype utc_time(int64_t seconds)
     return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0, icaltimezone_get_utc_timezone());
 }
 
-// DTSTART or DTEND of one event: the zone's clock with its TZID, or UT.
-icalproperty* event_time(bool start, const velnor_calendar_event& event, const char* tzid)
+// DTSTART of one event: the zone's clock with its TZID, or UT.
+icalproperty* event_start(const velnor_calendar_event& event, const char* tzid)
 {
-    if (tzid == nullptr) {
-        const icaltimetype time = utc_time(event.utc_seconds);
-        return start ? icalproperty_new_dtstart(time) : icalproperty_new_dtend(time);
+    if (tzid == nullptr || event.in_utc != 0) {
+        return icalproperty_new_dtstart(utc_time(event.utc_seconds));
     }
-    const icaltimetype time = wall_time(event.local_seconds);
-    icalproperty* property = start ? icalproperty_new_dtstart(time) : icalproperty_new_dtend(time);
+    icalproperty* property = icalproperty_new_dtstart(wall_time(event.local_seconds));
     icalproperty_add_parameter(property, icalparameter_new_tzid(tzid));
     return property;
 }
@@ -40,10 +38,10 @@ icalcomponent* event_component(const velnor_calendar_event& event, const char* t
     icalcomponent* component = icalcomponent_new_vevent();
     icalcomponent_add_property(component, icalproperty_new_uid(event.uid));
     icalcomponent_add_property(component, icalproperty_new_dtstamp(utc_time(stamp)));
-    // An instant: it ends as it begins, and takes no time in the day's
-    // schedule.
-    icalcomponent_add_property(component, event_time(true, event, tzid));
-    icalcomponent_add_property(component, event_time(false, event, tzid));
+    // An instant: a DATE-TIME start with neither end nor duration, which
+    // RFC 5545 reads as taking no time. An end equal to the start is
+    // refused by some clients ("end must be later than start").
+    icalcomponent_add_property(component, event_start(event, tzid));
     icalcomponent_add_property(component, icalproperty_new_summary(event.summary));
     if (event.description[0] != '\0') {
         icalcomponent_add_property(component, icalproperty_new_description(event.description));
@@ -86,6 +84,13 @@ extern "C" __attribute__((visibility("default"))) int velnor_calendar_text(const
         tzid = zone_name;
     }
     for (size_t i = 0; i < count; ++i) {
+        // libical takes no year after 3000 and would write the time as
+        // 00000000T000000: an event it cannot date is not written at all.
+        const bool in_zone = tzid != nullptr && events[i].in_utc == 0;
+        if (!icaltime_is_valid_time(in_zone ? wall_time(events[i].local_seconds) : utc_time(events[i].utc_seconds))) {
+            icalcomponent_free(calendar);
+            return VELNOR_CALENDAR_DATE_OUT_OF_RANGE;
+        }
         icalcomponent_add_component(calendar, event_component(events[i], tzid, stamp));
     }
     char* text = icalcomponent_as_ical_string_r(calendar);

@@ -12,22 +12,29 @@ extern "C" {
 typedef void (*velnor_text_sink)(void* context, const char* text);
 
 // One entry: its texts (UTF-8), its instant and the same instant on the
-// zone's clock, both Unix seconds.
+// zone's clock, both Unix seconds. `in_utc` (0 or 1) asks for the instant
+// in UTC even in a zone's calendar: its clock time would name another
+// instant (the first pass of a repeated hour).
 typedef struct {
     const char* uid;
     const char* summary;
     const char* description;  // "" for none
     int64_t utc_seconds;
     int64_t local_seconds;
+    int in_utc;
 } velnor_calendar_event;
 
-enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1 };
+enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CALENDAR_DATE_OUT_OF_RANGE = 2 };
 
 // The RFC 5545 calendar of `events` given to `sink` in one piece. With a
 // zone name (not "") the calendar holds its VTIMEZONE and each event its
-// clock time with that TZID; with "" each event is written in UT. `stamp`
-// (Unix seconds) is every DTSTAMP. Returns VELNOR_CALENDAR_WRITTEN, or
-// VELNOR_CALENDAR_UNKNOWN_ZONE when libical has no such zone.
+// clock time with that TZID (in UTC when in_utc); with "" each event is
+// written in UT. Each event is an instant: DTSTART alone, no DTEND nor
+// DURATION. `stamp`
+// (Unix seconds) is every DTSTAMP. Returns VELNOR_CALENDAR_WRITTEN,
+// VELNOR_CALENDAR_UNKNOWN_ZONE when libical has no such zone, or
+// VELNOR_CALENDAR_DATE_OUT_OF_RANGE, giving `sink` nothing, when a time to
+// write falls after the year 3000, which libical cannot write.
 typedef int (*velnor_calendar_text_function)(const char* product, const char* zone_name, int64_t stamp,
                                              const velnor_calendar_event* events, size_t count,
                                              velnor_text_sink sink, void* context);

@@ -27,13 +27,18 @@ std::string calendar_text(const CalendarFile& file)
     std::vector<velnor_calendar_event> events;
     events.reserve(file.events.size());
     for (const CalendarEvent& e : file.events) {
-        events.push_back({e.uid.c_str(), e.summary.c_str(), e.description.c_str(), e.utc_seconds, e.local_seconds});
+        events.push_back({e.uid.c_str(), e.summary.c_str(), e.description.c_str(), e.utc_seconds, e.local_seconds,
+                          e.in_utc ? 1 : 0});
     }
     std::string text;
     const velnor_text_sink sink = [](void* context, const char* piece) { *static_cast<std::string*>(context) += piece; };
-    if (write(kProduct, file.zone_name.c_str(), file.stamp_seconds, events.data(), events.size(), sink, &text) !=
-        VELNOR_CALENDAR_WRITTEN) {
+    switch (write(kProduct, file.zone_name.c_str(), file.stamp_seconds, events.data(), events.size(), sink, &text)) {
+    case VELNOR_CALENDAR_WRITTEN:
+        return text;
+    case VELNOR_CALENDAR_DATE_OUT_OF_RANGE:
+        throw std::runtime_error("the calendar cannot hold a date after the year 3000, and an event of the period "
+                                 "falls in 3001: choose an earlier period");
+    default:
         throw std::runtime_error("the calendar library has no zone " + file.zone_name);
     }
-    return text;
 }

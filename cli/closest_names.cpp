@@ -66,3 +66,13 @@ std::vector<std::string> closest_names(std::string_view wanted, const std::vecto
     }
     return closest;
 }
+
+std::string alternatives_text(const std::vector<std::string>& names, std::string_view separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? std::string(" or ") : std::string(separator);
+        text += names[i];
+    }
+    return text;
+}

@@ -19,3 +19,8 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 // closest.
 std::vector<std::string> closest_names(std::string_view wanted, const std::vector<std::string>& names,
                                        std::size_t count);
+
+// `names` as one choice: "A", "A or B", "A, B or C"; "" for none. Names
+// that hold commas themselves (places' labels) are kept apart with
+// `separator` "; " instead.
+std::string alternatives_text(const std::vector<std::string>& names, std::string_view separator = ", ");

@@ -8,27 +8,19 @@
 #include "cli/option_text.h"
 #include "cli/output_target.h"
 #include "tables/figure_fields.h"
+#include "tables/named_sun_altitudes.h"
 #include "tables/position_table.h"
 
 namespace {
 
 constexpr double kMaxAltitude = 90;
-// Common edges of the golden and the blue hour: the Sun's centre 6 degrees
-// above the horizon ends the golden hour, 4 below parts it from the blue.
-constexpr double kGoldenHourAltitude = 6;
-constexpr double kBlueHourAltitude = -4;
+
+// Each altitude adds its crossings to every row; beyond a few the table
+// is unreadable and the run only slow.
+constexpr std::size_t kMaxSunAltitudes = 16;
 
 constexpr const char* kAltitudesAllowed =
     "degrees -90 to 90, or golden-hour (+6) or blue-hour (-4), separated by commas, e.g. golden-hour,-12.5";
-
-struct NamedAltitude {
-    std::string_view name;
-    double altitude_deg;
-};
-constexpr NamedAltitude kNamedAltitudes[] = {
-    {"golden-hour", kGoldenHourAltitude},
-    {"blue-hour", kBlueHourAltitude},
-};
 
 // Each name and the figure it asks for.
 struct NamedFigure {
@@ -46,7 +38,7 @@ constexpr NamedFigure kNamedFigures[] = {
 
 std::optional<double> parse_altitude(std::string_view text)
 {
-    for (const NamedAltitude& named : kNamedAltitudes) {
+    for (const NamedSunAltitude& named : kNamedSunAltitudes) {
         if (equals_ignoring_case(text, named.name)) {
             return named.altitude_deg;
         }
@@ -68,6 +60,9 @@ std::optional<std::string> read_sun_altitudes(const CLI::Option* option, TableCo
     if (!altitudes) {
         return bad_value("--sun-altitude", text, kAltitudesAllowed);
     }
+    if (altitudes->size() > kMaxSunAltitudes) {
+        return bad_value("--sun-altitude", text, "at most " + std::to_string(kMaxSunAltitudes) + " altitudes");
+    }
     for (auto it = altitudes->begin(); it != altitudes->end(); ++it) {
         if (std::find(altitudes->begin(), it, *it) != it) {
             return bad_value("--sun-altitude", text,
@@ -75,9 +70,28 @@ std::optional<std::string> read_sun_altitudes(const CLI::Option* option, TableCo
         }
     }
     if (command.format == TableFormat::text) {
-        return "--sun-altitude \"" + text + "\" is not allowed with --format text: give --format csv or json";
+        return "--sun-altitude \"" + text + "\" is not allowed with --format text: give --format csv, json or ics";
+    }
+    if (command.events && !command.events->has_sun_altitude(true) && !command.events->has_sun_altitude(false)) {
+        return "--sun-altitude \"" + text + "\" is not allowed when --events keeps none of its crossings: add " +
+               "sun_altitude_morning or sun_altitude_evening to --events";
     }
     command.figures.sun_altitudes_deg = *altitudes;
+    return std::nullopt;
+}
+
+// Crossings chosen by --events need altitudes to cross.
+std::optional<std::string> crossings_without_altitudes(const TableCommand& command)
+{
+    if (!command.events || !command.figures.sun_altitudes_deg.empty()) {
+        return std::nullopt;
+    }
+    for (const bool morning : {true, false}) {
+        if (command.events->has_sun_altitude(morning)) {
+            return std::string("--events sun_altitude_") + (morning ? "morning" : "evening") +
+                   " is not allowed without --sun-altitude: give the altitudes, e.g. --sun-altitude golden-hour";
+        }
+    }
     return std::nullopt;
 }
 
@@ -150,8 +164,24 @@ std::optional<std::string> read_phases(const CLI::Option* option, TableCommand& 
             return refused;
         }
     }
+    // The seasons and apsides --figures asks for fill the file whatever
+    // --events keeps.
+    if (command.events && !command.events->has_any_phase() && !command.figures.seasons && !command.figures.apsides) {
+        return "--phases \"" + path + "\" is not allowed when --events keeps no phase: add new_moon, first_quarter, "
+               "full_moon or last_quarter to --events";
+    }
     command.phases = path == kStandardOutput ? std::string() : path;
     return std::nullopt;
+}
+
+// The CSV table has no room for phases: only --phases writes them.
+std::optional<std::string> phases_without_file(const TableCommand& command)
+{
+    if (command.format != TableFormat::csv || command.phases || !command.events || !command.events->has_any_phase()) {
+        return std::nullopt;
+    }
+    return "--events keeps phases, which --format csv writes only into --phases: give --phases FILE.csv, or "
+           "--format json";
 }
 
 }  // namespace
@@ -160,10 +190,11 @@ FigureOptions add_figure_options(CLI::App& app)
 {
     FigureOptions options{};
     options.sun_altitude = add_text_option(app, "--sun-altitude",
-                                           "with csv or json: add the morning and evening\n"
-                                           "crossings of these altitudes of the Sun's\n"
-                                           "centre, -90 to 90; golden-hour is +6, blue-hour\n"
-                                           "-4, e.g. --sun-altitude golden-hour,blue-hour")
+                                           "with csv, json or ics: add the morning and\n"
+                                           "evening crossings of these altitudes of the\n"
+                                           "Sun's centre, -90 to 90; golden-hour is +6,\n"
+                                           "blue-hour -4; ics: as events (Golden hour\n"
+                                           "begins...), e.g. --sun-altitude golden-hour")
                                ->type_name("DEG[,DEG...]");
     options.figures = add_text_option(app, "--figures",
                                       "with csv or json: add these figures to each row:\n"
@@ -249,7 +280,13 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (auto refused = read_figures(options.figures, command)) {
         return refused;
     }
+    if (auto refused = crossings_without_altitudes(command)) {
+        return refused;
+    }
     if (auto refused = read_phases(options.phases, command)) {
+        return refused;
+    }
+    if (auto refused = phases_without_file(command)) {
         return refused;
     }
     return read_positions(options.positions, command);

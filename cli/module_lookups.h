@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "cli/loaded_module.h"
 #include "cli/site_lookups.h"
@@ -8,7 +9,8 @@
 // The lookups through velnor-table's modules: velnor-zones.so for zones,
 // velnor-places.so for places, each loaded at its first use, so that a
 // run that asks neither maps neither library. A module that cannot be
-// loaded gives std::runtime_error naming its file.
+// loaded gives std::runtime_error naming its file. Place lookups from
+// several threads run side by side; zone lookups take turns.
 class ModuleLookups : public SiteLookups {
 public:
     std::optional<ZoneClock> zone_clock(const std::string& name, std::int64_t from_unix_seconds,
@@ -20,6 +22,9 @@ private:
     const LoadedModule& zones();
     const LoadedModule& places();
 
+    std::once_flag zones_loaded_;
+    std::once_flag places_loaded_;
+    std::mutex zone_mutex_;  // zone lookups one at a time; place lookups need none
     std::unique_ptr<LoadedModule> zones_;
     std::unique_ptr<LoadedModule> places_;
 };

@@ -62,6 +62,9 @@ std::optional<std::string> read_events(const CLI::Option* events, TableCommand& 
         }
         return bad_value("--events", text, allowed);
     }
+    if (!command.params.by_night && (command.events->has_dark_window(true) || command.events->has_dark_window(false))) {
+        return "--events " + text + " is not allowed by day: the dark windows are the night's, give --layout night";
+    }
     return std::nullopt;
 }
 
@@ -115,7 +118,11 @@ OutputOptions add_output_options(CLI::App& app)
                                      "nautical_dusk, astronomical_dawn,\n"
                                      "astronomical_dusk, solar_noon, new_moon,\n"
                                      "first_quarter, full_moon, last_quarter,\n"
-                                     "moon_transit (default: all; ics: sunrise,sunset)")
+                                     "sun_altitude_morning, sun_altitude_evening (the\n"
+                                     "crossings of --sun-altitude), dark_window_begins,\n"
+                                     "dark_window_ends (by night), moon_transit (the\n"
+                                     "Moon's upper transits) (default: all; ics:\n"
+                                     "sunrise,sunset and any --sun-altitude crossings)")
                          ->type_name("LIST");
     options.chart = add_text_option(app, "--chart",
                                     "also draw the period as an SVG chart into this\n"

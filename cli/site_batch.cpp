@@ -1,26 +1,39 @@
 #include "cli/site_batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <mutex>
-#include <sstream>
+#include <optional>
+#include <random>
+#include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/batch_temporary.h"
+#include "cli/interrupt_cleanup.h"
 #include "cli/run_table_command.h"
+#include "cli/site_manifest.h"
 #include "cli/site_resolution.h"
 #include "cli/sites_file.h"
 #include "cli/table_options.h"
+#include "files/bounded_read.h"
+#include "files/file_descriptor.h"
 #include "files/message_text.h"
+#include "files/same_file.h"
+#include "files/utf8_text.h"
+#include "settings/stale_temporaries.h"
 #include "tables/clock_text.h"
 
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
+// The temporary files a job holds at once: its site's table and chart.
+constexpr std::size_t kFilesPerJob = 2;
 
 // A line of velnor-table's messages without the program's name and the
 // line end: the reason a site failed.
@@ -41,64 +54,146 @@ std::string joined(const std::string& folder, const std::string& file)
     return folder.empty() || folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
-// Where a site's outputs go: the temporary files, then their final names.
-struct SiteFiles {
-    std::string table;
-    std::string table_part;
-    std::string chart;  // "" for none
-    std::string chart_part;
+std::string system_reason(int error_number)
+{
+    return std::generic_category().message(error_number);
+}
+
+std::uint64_t random_token()
+{
+    std::random_device device;
+    constexpr int kHalfBits = 32;
+    return (static_cast<std::uint64_t>(device()) << kHalfBits) | device();
+}
+
+// A folder the batch writes into, open, so that each temporary file and
+// its rename meet the same folder whatever becomes of its path.
+struct OutputFolder {
+    std::string path;
+    FileDescriptor fd;
 };
 
-SiteFiles site_files(const SiteBatch& batch, const std::string& table_file)
+OutputFolder open_folder(const std::string& path)
 {
-    SiteFiles files;
-    files.table = joined(batch.folder, table_file);
-    files.table_part = joined(batch.folder, "." + table_file + ".part");
-    if (!batch.chart_folder.empty()) {
-        const std::string chart_file = table_file.substr(0, table_file.rfind('.')) + ".svg";
-        files.chart = joined(batch.chart_folder, chart_file);
-        files.chart_part = joined(batch.chart_folder, "." + chart_file + ".part");
+    return {path, open_descriptor(path.empty() ? "." : path, O_RDONLY | O_DIRECTORY)};
+}
+
+// One output of a site while it is written: its temporary file, removed
+// unless put in place, and named for removal on an interrupt meanwhile.
+class SiteTemporary {
+public:
+    SiteTemporary(InterruptCleanup& cleanup, std::size_t slot, const OutputFolder& folder, const std::string& file)
+        : cleanup_(cleanup), slot_(slot), folder_(folder), file_(file)
+    {
+        temporary_ = create_batch_temporary(folder.fd.get(), file, ::getpid(), random_token,
+                                            [&](const std::string& name) { cleanup_.hold(slot_, folder_.fd.get(), name); });
+        // Made after an interrupt, the handler may have missed it.
+        if (temporary_.error == 0 && InterruptCleanup::interrupted()) {
+            discard();
+            temporary_.error = EINTR;
+        }
     }
-    return files;
+    SiteTemporary(const SiteTemporary&) = delete;
+    SiteTemporary& operator=(const SiteTemporary&) = delete;
+    ~SiteTemporary() { discard(); }
+
+    int error() const { return temporary_.error; }
+    int fd() const { return temporary_.file.get(); }
+    std::string path() const { return joined(folder_.path, file_); }
+
+    // Closes the file and renames it to its output's name: 0, or the errno
+    // of the close or the rename (the file is then removed).
+    int put_in_place()
+    {
+        int error_number = temporary_.file.close();
+        if (error_number == 0 &&
+            ::renameat(folder_.fd.get(), temporary_.name.c_str(), folder_.fd.get(), file_.c_str()) != 0) {
+            error_number = errno;
+        }
+        if (error_number != 0) {
+            discard();
+            return error_number;
+        }
+        temporary_.name.clear();
+        cleanup_.release(slot_);
+        return 0;
+    }
+
+private:
+    void discard()
+    {
+        if (!temporary_.name.empty()) {
+            ::unlinkat(folder_.fd.get(), temporary_.name.c_str(), 0);
+            temporary_.name.clear();
+        }
+        cleanup_.release(slot_);
+    }
+
+    InterruptCleanup& cleanup_;
+    std::size_t slot_;
+    const OutputFolder& folder_;
+    std::string file_;
+    BatchTemporary temporary_;
+};
+
+std::string chart_file_of(const std::string& table_file)
+{
+    return table_file.substr(0, table_file.rfind('.')) + ".svg";
+}
+
+// The zone column of the manifest: the zone's name, or its hours.
+std::string zone_of(const TableCommand& command)
+{
+    return command.zone_clock ? command.zone_clock->name : zone_hours_text(command.params.time_zone);
 }
 
 class Batch {
 public:
-    Batch(const SiteBatch& batch, SiteLookups& lookups, const BatchReport& report, std::vector<SiteLine> sites)
-        : batch_(batch), lookups_(lookups), report_(report), sites_(std::move(sites)), started_(report.seconds_now())
+    Batch(const SiteBatch& batch, SiteLookups& lookups, const BatchReport& report, std::vector<SiteLine> sites,
+          std::vector<std::string> files)
+        : batch_(batch),
+          lookups_(lookups),
+          report_(report),
+          sites_(std::move(sites)),
+          files_(std::move(files)),
+          rows_(sites_.size()),
+          jobs_(std::max(1U, std::min<unsigned>(batch.jobs, static_cast<unsigned>(sites_.size())))),
+          cleanup_(jobs_ * kFilesPerJob + 1),
+          tables_(open_folder(batch.folder)),
+          started_(report.seconds_now())
     {
-        std::vector<std::string> names;
-        for (const SiteLine& site : sites_) {
-            names.push_back(site.name);
+        if (!batch.chart_folder.empty()) {
+            charts_ = open_folder(batch.chart_folder);
         }
-        files_ = safe_file_names(names, batch.extension);
     }
 
-    void run()
+    // Runs every site, then writes the manifest; "" when it is written,
+    // else why not.
+    std::string run()
     {
-        const unsigned jobs = std::max(1U, std::min<unsigned>(batch_.jobs, static_cast<unsigned>(sites_.size())));
         std::vector<std::thread> workers;
-        for (unsigned j = 1; j < jobs; ++j) {
-            workers.emplace_back([this] { work(); });
+        for (unsigned j = 1; j < jobs_; ++j) {
+            workers.emplace_back([this, j] { work(j); });
         }
-        work();
+        work(0);
         for (std::thread& worker : workers) {
             worker.join();
         }
         if (report_.terminal) {
             say("\r\033[K");
         }
+        return write_manifest();
     }
 
     std::size_t failed() const { return failed_; }
     std::size_t written() const { return sites_.size() - failed_; }
 
 private:
-    void work()
+    void work(unsigned job)
     {
         for (std::size_t i = next_++; i < sites_.size(); i = next_++) {
             show_progress(sites_[i].name);
-            const std::string fault = run_site(i);
+            const std::string fault = run_site(i, job);
             const std::lock_guard<std::mutex> lock(report_mutex_);
             ++done_;
             if (!fault.empty()) {
@@ -111,19 +206,21 @@ private:
     }
 
     // "" when the site's files are written, else why not.
-    std::string run_site(std::size_t i)
+    std::string run_site(std::size_t i, unsigned job)
     {
         const SiteLine& site = sites_[i];
         if (!site.fault.empty()) {
             return site.fault;
         }
-        const SiteFiles files = site_files(batch_, files_[i]);
+        // The command names the outputs' own files, so that its checks and
+        // its messages concern them; it writes into the temporary files.
+        const std::string chart_file = charts_.fd.valid() ? chart_file_of(files_[i]) : "";
         std::vector<std::string> arguments = {std::string(kProgram)};
         arguments.insert(arguments.end(), batch_.shared_arguments.begin(), batch_.shared_arguments.end());
         arguments.insert(arguments.end(), site.arguments.begin(), site.arguments.end());
-        arguments.insert(arguments.end(), {"-o", files.table_part});
-        if (!files.chart.empty()) {
-            arguments.insert(arguments.end(), {"--chart", files.chart_part});
+        arguments.insert(arguments.end(), {"-o", joined(tables_.path, files_[i])});
+        if (!chart_file.empty()) {
+            arguments.insert(arguments.end(), {"--chart", joined(charts_.path, chart_file)});
         }
         std::vector<const char*> argv;
         for (const std::string& argument : arguments) {
@@ -135,37 +232,71 @@ private:
         }
         TableCommand& command = *parsed.command;
         if (command.place_query || command.zone_name) {
-            const std::lock_guard<std::mutex> lock(lookup_mutex_);
             const SiteResolution resolution = resolve_site(command, lookups_);
             if (resolution.exit_code != kExitSuccess) {
                 return reason_of(resolution.error_text);
             }
         }
-        std::string error_text;
-        if (run_table_command(command, -1, error_text) != kExitSuccess) {
-            std::remove(files.table_part.c_str());
-            if (!files.chart.empty()) {
-                std::remove(files.chart_part.c_str());
-            }
-            return reason_of(error_text);
+        const std::string fault = write_site(command, job, files_[i], chart_file);
+        if (fault.empty()) {
+            rows_[i] = ManifestRow{site.name,          command.place_name, command.params.latitude,
+                                   -command.params.longitude, zone_of(command), files_[i]};
         }
-        return put_in_place(files);
+        return fault;
     }
 
-    static std::string put_in_place(const SiteFiles& files)
+    std::string write_site(const TableCommand& command, unsigned job, const std::string& table_file,
+                           const std::string& chart_file)
     {
-        if (!files.chart.empty() && std::rename(files.chart_part.c_str(), files.chart.c_str()) != 0) {
-            const std::string reason = std::generic_category().message(errno);
-            std::remove(files.chart_part.c_str());
-            std::remove(files.table_part.c_str());
-            return files.chart + ": " + reason;
+        SiteTemporary table(cleanup_, job * kFilesPerJob, tables_, table_file);
+        if (table.error() != 0) {
+            return std::string(run_message(RunOutcome::open_failed)) + ": " + table.path() + ": " +
+                   system_reason(table.error());
         }
-        if (std::rename(files.table_part.c_str(), files.table.c_str()) != 0) {
-            const std::string reason = std::generic_category().message(errno);
-            std::remove(files.table_part.c_str());
-            return files.table + ": " + reason;
+        std::optional<SiteTemporary> chart;
+        if (!chart_file.empty()) {
+            chart.emplace(cleanup_, job * kFilesPerJob + 1, charts_, chart_file);
+            if (chart->error() != 0) {
+                return std::string(run_message(RunOutcome::open_failed)) + ": " + chart->path() + ": " +
+                       system_reason(chart->error());
+            }
+        }
+        std::string error_text;
+        if (run_table_command(command, OpenOutputs{table.fd(), chart ? chart->fd() : -1}, error_text) !=
+            kExitSuccess) {
+            return reason_of(error_text);
+        }
+        // The chart first: a table in place means its site is whole.
+        for (SiteTemporary* output : {chart ? &*chart : nullptr, &table}) {
+            if (output == nullptr) {
+                continue;
+            }
+            if (const int error_number = output->put_in_place()) {
+                return std::string(run_message(RunOutcome::write_failed)) + ": " + output->path() + ": " +
+                       system_reason(error_number);
+            }
         }
         return {};
+    }
+
+    // index.csv in the tables' folder: the sites written, in the file's order.
+    std::string write_manifest()
+    {
+        std::vector<ManifestRow> rows;
+        for (const std::optional<ManifestRow>& row : rows_) {
+            if (row) {
+                rows.push_back(*row);
+            }
+        }
+        SiteTemporary manifest(cleanup_, jobs_ * kFilesPerJob, tables_, kManifestName);
+        int error_number = manifest.error();
+        if (error_number == 0) {
+            error_number = write_all(manifest.fd(), manifest_csv(rows));
+        }
+        if (error_number == 0) {
+            error_number = manifest.put_in_place();
+        }
+        return error_number == 0 ? "" : manifest.path() + ": " + system_reason(error_number);
     }
 
     void show_progress(const std::string& current)
@@ -174,22 +305,13 @@ private:
             return;
         }
         const std::lock_guard<std::mutex> lock(report_mutex_);
-        say("\r\033[K" + progress_line(done_, sites_.size(), current, report_.seconds_now() - started_));
+        say("\r\033[K" +
+            progress_line(done_, sites_.size(), current, report_.seconds_now() - started_, report_.columns));
     }
 
     void say(const std::string& text) const
     {
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const ssize_t n = ::write(report_.error_fd, text.data() + at, text.size() - at);
-            if (n <= 0) {
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                return;
-            }
-            at += static_cast<std::size_t>(n);
-        }
+        [[maybe_unused]] const int error_number = write_all(report_.error_fd, text);
     }
 
     const SiteBatch& batch_;
@@ -197,50 +319,137 @@ private:
     const BatchReport& report_;
     std::vector<SiteLine> sites_;
     std::vector<std::string> files_;
+    std::vector<std::optional<ManifestRow>> rows_;
+    unsigned jobs_;
+    InterruptCleanup cleanup_;
+    OutputFolder tables_;
+    OutputFolder charts_;
     double started_;
     std::atomic<std::size_t> next_{0};
-    std::mutex lookup_mutex_;
     std::mutex report_mutex_;
     std::size_t done_ = 0;
     std::size_t failed_ = 0;
 };
 
+// The columns a terminal gives `text`: one a character.
+std::size_t text_columns(std::string_view text)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); i += std::max<std::size_t>(1, utf8_sequence_length(text.substr(i)))) {
+        ++characters;
+    }
+    return characters;
+}
+
+void write_line(int fd, const std::string& text)
+{
+    [[maybe_unused]] const int error_number = write_all(fd, std::string(kProgram) + ": " + text + "\n");
+}
+
+// The first output of the batch that is the sites file itself, as the
+// refusal line's text; nullopt when none is.
+std::optional<std::string> output_over_input(const SiteBatch& batch, const std::vector<SiteLine>& sites,
+                                             const std::vector<std::string>& files)
+{
+    const auto refusal = [&](const std::string& output, const std::string& site) {
+        return "--sites \"" + escape_control_chars(batch.sites_file) + "\" would be written over by " + site +
+               " (\"" + escape_control_chars(output) + "\"): give the site another name, or another folder";
+    };
+    if (same_file(joined(batch.folder, kManifestName), batch.sites_file)) {
+        return refusal(joined(batch.folder, kManifestName), "the list of sites written");
+    }
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        const std::string site = "the site on line " + std::to_string(sites[i].line_number);
+        if (same_file(joined(batch.folder, files[i]), batch.sites_file)) {
+            return refusal(joined(batch.folder, files[i]), site);
+        }
+        if (!batch.chart_folder.empty() &&
+            same_file(joined(batch.chart_folder, chart_file_of(files[i])), batch.sites_file)) {
+            return refusal(joined(batch.chart_folder, chart_file_of(files[i])), site + "'s chart");
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::string progress_line(std::size_t done, std::size_t total, const std::string& current, double elapsed_seconds)
+std::string progress_line(std::size_t done, std::size_t total, const std::string& current, double elapsed_seconds,
+                          std::size_t columns)
 {
-    std::string line = std::to_string(done) + "/" + std::to_string(total) + " sites, " + escape_control_chars(current);
+    const std::string head = std::to_string(done) + "/" + std::to_string(total) + " sites, ";
+    std::string tail;
     if (done > 0 && done <= total) {
         const double left = elapsed_seconds / static_cast<double>(done) * static_cast<double>(total - done);
         const auto seconds = static_cast<std::int64_t>(std::ceil(left));
-        line += ", about " + std::to_string(seconds / kSecondsPerMinute) + ":";
-        append_two_digits(line, static_cast<int>(seconds % kSecondsPerMinute));
-        line += " left";
+        tail = ", about " + std::to_string(seconds / kSecondsPerMinute) + ":";
+        append_two_digits(tail, static_cast<int>(seconds % kSecondsPerMinute));
+        tail += " left";
+    }
+    const std::string name = escape_control_chars(current);
+    if (columns == 0 || text_columns(head + name + tail) < columns) {
+        return head + name + tail;
+    }
+    // The last column stays free: a line that fills it makes some terminals
+    // wrap, and the next \r would not reach its start. The name gives way
+    // first, a character at a time; then, too narrow even for the counts,
+    // the line's end.
+    const std::size_t room = columns - 1;
+    const std::size_t fixed = head.size() + tail.size();
+    std::string kept;
+    for (std::size_t i = 0, kept_columns = 0; i < name.size() && fixed + kept_columns < room; ++kept_columns) {
+        const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(std::string_view(name).substr(i)));
+        kept += name.substr(i, length);
+        i += length;
+    }
+    std::string line = head + kept + tail;
+    while (text_columns(line) > room) {
+        line.pop_back();  // only ASCII is left to cut by then
     }
     return line;
 }
 
 int run_site_batch(const SiteBatch& batch, SiteLookups& lookups, const BatchReport& report)
 {
-    std::ifstream in(batch.sites_file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string fault;
-    std::vector<SiteLine> sites;
-    if (!in) {
-        fault = "cannot be read";
-    } else {
-        sites = read_sites(text.str(), fault);
-    }
-    if (!fault.empty()) {
-        const std::string line =
-            std::string(kProgram) + ": --sites " + escape_control_chars(batch.sites_file) + ": " + fault + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(report.error_fd, line.data(), line.size());
+    const std::string sites_option = "--sites " + escape_control_chars(batch.sites_file) + ": ";
+    std::string text;
+    if (const int error_number = read_bounded_file(batch.sites_file, kMaxSitesFileBytes, text)) {
+        if (error_number == EFBIG) {
+            write_line(report.error_fd, sites_option + "larger than " + std::to_string(kMaxSitesFileBytes) +
+                                            " bytes: give a smaller file");
+            return kExitBadInput;
+        }
+        write_line(report.error_fd, sites_option + "cannot be read: " + system_reason(error_number));
         return kExitFileError;
     }
-    Batch run(batch, lookups, report, std::move(sites));
-    run.run();
+    std::string fault;
+    std::vector<SiteLine> sites = read_sites(text, fault);
+    if (!fault.empty()) {
+        write_line(report.error_fd, sites_option + fault);
+        return kExitBadInput;
+    }
+    std::vector<std::string> names;
+    for (const SiteLine& site : sites) {
+        names.push_back(site.name);
+    }
+    std::vector<std::string> files = safe_file_names(names, batch.extension, {kManifestName});
+    if (const auto refused = output_over_input(batch, sites, files)) {
+        write_line(report.error_fd, *refused);
+        return kExitBadInput;
+    }
+    // What earlier batches left when they were killed; a temporary another
+    // run holds is locked and stays.
+    for (const std::string& folder : {batch.folder, batch.chart_folder}) {
+        if (!folder.empty()) {
+            remove_stale_files(folder, batch_temporary_owner, ::getpid(), system_stale_check());
+        }
+    }
+    Batch run(batch, lookups, report, std::move(sites), std::move(files));
+    const std::string manifest_fault = run.run();
+    if (!manifest_fault.empty()) {
+        write_line(report.error_fd, std::string(run_message(RunOutcome::write_failed)) + ": " +
+                                        escape_control_chars(manifest_fault));
+    }
     const std::string summary = std::to_string(run.written()) + " written, " + std::to_string(run.failed()) + " failed\n";
-    [[maybe_unused]] const ssize_t n = ::write(report.error_fd, summary.data(), summary.size());
-    return run.failed() == 0 ? kExitSuccess : kExitFileError;
+    [[maybe_unused]] const int error_number = write_all(report.error_fd, summary);
+    return run.failed() == 0 && manifest_fault.empty() ? kExitSuccess : kExitFileError;
 }

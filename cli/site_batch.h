@@ -22,27 +22,39 @@ struct SiteBatch {
 };
 
 // Where the batch reports: standard error's descriptor, whether it is a
-// terminal (then a progress line is kept rewritten on it), and the clock
-// (seconds from any fixed start) for the time left.
+// terminal (then a progress line is kept rewritten on it), the clock
+// (seconds from any fixed start) for the time left, and the terminal's
+// width in columns (0 when unknown).
 struct BatchReport {
     int error_fd;
     bool terminal;
     std::function<double()> seconds_now;
+    std::size_t columns = 0;
 };
 
 // "12/100 sites, Berlin, about 0:07 left": the progress line after `done`
 // of `total` sites in `elapsed_seconds`, the last begun being `current`;
 // the time left is the mean time of a site so far times those left,
 // rounded up to the second, and missing before the first site is done.
-std::string progress_line(std::size_t done, std::size_t total, const std::string& current, double elapsed_seconds);
+// With `columns` (not 0) the line is kept shorter than that many
+// characters: the site's name is cut first, then the end of the line.
+std::string progress_line(std::size_t done, std::size_t total, const std::string& current, double elapsed_seconds,
+                          std::size_t columns = 0);
 
 // Runs the batch: reads the sites, makes each site's table (and chart) as
 // the single-site command with the site's options would, writing each to
-// a temporary file in its folder renamed into place when whole, so that a
-// failed site leaves nothing behind. Each bad line (a missing field, a
-// value the command line refuses, a place or zone not found, a file that
-// cannot be written) is reported on one line "<file>:<line>: <reason>";
-// the others still run. Ends with "N written, M failed". Returns
-// kExitSuccess, or kExitFileError when a site failed or the sites file
-// cannot be read. The lookups are made one at a time.
+// a new temporary file in its folder (batch_temporary) renamed into place
+// when whole, so that a failed or interrupted site leaves nothing behind;
+// temporary files an earlier batch left there, and no run holds, are
+// removed first. Each bad line (a missing field, a value the command line
+// refuses, a place or zone not found, a file that cannot be written) is
+// reported on one line "<file>:<line>: <reason>", naming the output's own
+// file; the others still run. Then index.csv in the tables' folder lists
+// the sites written (site_manifest). Ends with "N written, M failed".
+// Returns kExitSuccess; kExitFileError when a site or the list failed or
+// the sites file cannot be read (the system's reason given);
+// kExitBadInput, nothing written, when the sites file is refused
+// (read_sites, or larger than kMaxSitesFileBytes) or an output would be
+// the sites file itself (same_file). The sites' lookups run as their
+// sites do, side by side.
 int run_site_batch(const SiteBatch& batch, SiteLookups& lookups, const BatchReport& report);

@@ -10,7 +10,8 @@
 
 // What velnor-table looks up about a site: zones in the tz database and
 // places in the gazetteer. The tool's own reach them through its modules
-// (module_lookups.h); tests give their own.
+// (module_lookups.h); tests give their own. Every function may be called
+// from several threads at once.
 class SiteLookups {
 public:
     virtual ~SiteLookups() = default;

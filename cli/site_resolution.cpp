@@ -1,14 +1,17 @@
 #include "cli/site_resolution.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "cli/closest_names.h"
+#include "cli/failure_line.h"
 #include "cli/ascii_text.h"
 #include "dates/ole_date.h"
 #include "files/message_text.h"
+#include "tables/zone_run.h"
 
 namespace {
 
@@ -33,9 +36,13 @@ std::string line(const std::string& text)
     return std::string(kProgram) + ": " + escape_control_chars(text) + "\n";
 }
 
-SiteResolution failed(int exit_code, const std::string& text)
+SiteResolution failed(RunFailure failure)
 {
-    return {exit_code, line(text), ""};
+    SiteResolution resolution;
+    resolution.exit_code = failure_exit_code(failure);
+    resolution.error_text = failure_line(failure);
+    resolution.failure = std::move(failure);
+    return resolution;
 }
 
 std::int64_t unix_seconds_of_new_year(int year)
@@ -45,16 +52,22 @@ std::int64_t unix_seconds_of_new_year(int year)
     return unix_seconds_of_ole_day(whole_ole_day(date));
 }
 
-std::string suggestion_text(const std::vector<std::string>& names)
+// "Portsmouth, England, United Kingdom (50.79899N 1.09125W, Europe/London)".
+std::string place_with_position(const Place& place)
 {
-    if (names.empty()) {
-        return "give a name of the tz database, as Europe/Berlin";
+    return place_label(place) + " (" + latitude_text(place.latitude) + " " + longitude_text(place.longitude) + ", " +
+           place.zone + ")";
+}
+
+// A name that only begins names is not taken: "Troms" would be Tromsø, but
+// a name cut short (a stray byte, a slip of the finger) as well.
+SiteResolution refuse_prefix(const std::string& query, const std::vector<Place>& places)
+{
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < std::min(places.size(), kSuggestions); ++i) {
+        labels.push_back(place_label(places[i]));
     }
-    std::string text = "did you mean ";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    }
-    return text + "?";
+    return failed(unknown_name_failure(RunFailureKind::place_only_begun, query, std::move(labels)));
 }
 
 SiteResolution resolve_place(TableCommand& command, SiteLookups& lookups)
@@ -62,33 +75,34 @@ SiteResolution resolve_place(TableCommand& command, SiteLookups& lookups)
     const std::string& query = *command.place_query;
     const std::vector<Place> places = lookups.find_places(query);
     if (places.empty()) {
-        return failed(kExitBadInput, "--place \"" + query +
-                                         "\" is not in the gazetteer: give a town of 15,000 people or more, "
-                                         "or --latitude and --longitude");
+        return failed(unknown_name_failure(RunFailureKind::place_unknown, query));
     }
-    const std::size_t chosen = chosen_place(places);
-    const Place& place = places[chosen];
+    const std::optional<std::size_t> chosen = chosen_place(places);
+    if (!chosen) {
+        return refuse_prefix(query, places);
+    }
+    const Place& place = places[*chosen];
     command.params.latitude = place.latitude;
     command.params.longitude = -place.longitude;
     command.place_name = place_label(place);
     if (!command.zone_given && !command.zone_name) {
         command.zone_name = place.zone;
     }
-    std::size_t alike = 0;
-    for (const Place& p : places) {
-        alike += p.exact_name == place.exact_name ? 1 : 0;
-    }
+    const auto is_whole = [](const Place& p) { return p.match != PlaceMatch::prefix; };
+    const auto whole = static_cast<std::size_t>(std::count_if(places.begin(), places.end(), is_whole));
     SiteResolution resolution;
-    if (alike > 1) {
-        resolution.note_text =
-            line("--place \"" + query + "\": took " + command.place_name + " (" + latitude_text(place.latitude) + " " +
-                 longitude_text(place.longitude) + ", " + place.zone + "), the most populous of " +
-                 std::to_string(alike) + " places; --find-place \"" + query + "\" lists them");
+    if (whole > 1) {
+        const Place& next = *std::find_if(places.begin() + static_cast<std::ptrdiff_t>(*chosen) + 1, places.end(),
+                                          is_whole);
+        resolution.note_text = line("--place \"" + query + "\": took " + place_with_position(place) +
+                                    ", the most populous of " + std::to_string(whole) +
+                                    " places of that name; the next is " + place_with_position(next) +
+                                    "; --find-place \"" + query + "\" lists them");
     }
     return resolution;
 }
 
-std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& lookups, const std::string& option)
+std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& lookups, RunFailureKind unknown)
 {
     const std::string& name = *command.zone_name;
     const std::int64_t from = unix_seconds_of_new_year(command.params.year) - kMarginDays * kSecondsPerDay;
@@ -103,23 +117,20 @@ std::optional<SiteResolution> resolve_zone(TableCommand& command, SiteLookups& l
             }
         }
         if (!clock) {
-            return failed(kExitBadInput, option + " \"" + name + "\" is not a zone of the tz database: " +
-                                             suggestion_text(closest_names(name, names, kSuggestions)));
+            return failed(unknown_name_failure(unknown, name, closest_names(name, names, kSuggestions)));
         }
     }
     command.zone_clock = std::move(clock);
-    command.params.time_zone = command.zone_clock->standard_offset() / kSecondsPerHour;
+    command.params.time_zone = period_standard_offset(command.params, *command.zone_clock) / kSecondsPerHour;
     return std::nullopt;
 }
 
 }  // namespace
 
-std::size_t chosen_place(const std::vector<Place>& places)
+std::optional<std::size_t> chosen_place(const std::vector<Place>& places)
 {
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i].exact_name) {
-            return i;
-        }
+    if (places.empty() || places.front().match == PlaceMatch::prefix) {
+        return std::nullopt;
     }
     return 0;
 }
@@ -151,8 +162,9 @@ SiteResolution resolve_site(TableCommand& command, SiteLookups& lookups)
     try {
         SiteResolution resolution;
         // A place's own zone is named by the place: a fault in it is --place's.
-        const std::string zone_option =
-            command.place_query && !command.zone_name && !command.zone_given ? "--place's zone" : "--tz";
+        const RunFailureKind unknown_zone = command.place_query && !command.zone_name && !command.zone_given
+                                                ? RunFailureKind::place_zone_unknown
+                                                : RunFailureKind::zone_unknown;
         if (command.place_query) {
             resolution = resolve_place(command, lookups);
             if (resolution.exit_code != kExitSuccess) {
@@ -160,13 +172,13 @@ SiteResolution resolve_site(TableCommand& command, SiteLookups& lookups)
             }
         }
         if (command.zone_name) {
-            if (auto refused = resolve_zone(command, lookups, zone_option)) {
+            if (auto refused = resolve_zone(command, lookups, unknown_zone)) {
                 return *refused;
             }
         }
         return resolution;
     } catch (const std::runtime_error& error) {
-        return failed(kExitFileError, std::string("cannot look the site up: ") + error.what());
+        return failed(reason_failure(RunFailureKind::lookup_failed, error.what()));
     }
 }
 

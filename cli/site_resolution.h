@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/site_lookups.h"
 #include "cli/table_options.h"
+#include "tables/run_failure.h"
 
 // The names on velnor-table's command line looked up before the run.
 
@@ -12,12 +14,14 @@ struct SiteResolution {
     int exit_code = kExitSuccess;
     std::string error_text;  // one line, when exit_code is not kExitSuccess
     std::string note_text;   // for standard error on success: which place was taken when others match
+    std::optional<RunFailure> failure;  // what error_text says, as a value
 };
 
-// The place of `places` that --place takes: among those whose whole name
-// is the one asked for (all when none is), the most populous (`places` is
-// most populous first). Its index.
-std::size_t chosen_place(const std::vector<Place>& places);
+// The place of `places` that --place takes: the first, the most populous
+// of those with the whole name asked for, in its own or another language
+// (`places` is in PlaceIndex::find's order). nullopt when no name is
+// whole: a name that only begins others is not taken.
+std::optional<std::size_t> chosen_place(const std::vector<Place>& places);
 
 // "Portsmouth, England, United Kingdom"; the region only when it is not
 // the name itself ("Berlin, Germany").
@@ -30,7 +34,9 @@ std::string longitude_text(double longitude_east);
 
 // Looks up what `command` names. --place: its coordinates into the params
 // (longitude turned west positive), its label into place_name, its zone
-// unless --zone or --tz is given; none found gives kExitBadInput. A zone
+// unless --zone or --tz is given; none found, or only places whose names
+// begin with the name, gives kExitBadInput (the latter naming them); when
+// several have the name, note_text names the one taken and the next. A zone
 // name: its clocks through the year of the period (a few days beyond each
 // end) into zone_clock, and its standard offset into params.time_zone; a
 // name the database lacks gives kExitBadInput with the closest names, one

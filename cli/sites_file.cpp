@@ -7,8 +7,15 @@
 #include <set>
 
 #include "cli/option_text.h"
+#include "files/message_text.h"
+#include "files/utf8_text.h"
 
 namespace {
+
+// Excel and others begin a UTF-8 CSV file with one.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+// How much of a line before its first bad byte a refusal shows.
+constexpr std::size_t kShownBeforeBadByte = 40;
 
 bool is_safe(char c)
 {
@@ -94,6 +101,51 @@ SiteLine site_line(const Header& header, const std::vector<std::string>& fields,
     return site;
 }
 
+// One record of `text` from `begin`: its bytes without the line feed that
+// ends it, where the next begins, how many lines it spans, and whether its
+// quotes are closed. A line feed inside quotes belongs to the field. A
+// doubled quote turns quoting off and on again, which leaves it as it was.
+struct Record {
+    std::string_view bytes;
+    std::size_t next = 0;
+    int lines = 1;
+    bool closed = true;
+};
+
+Record next_record(std::string_view text, std::size_t begin)
+{
+    Record record;
+    bool quoted = false;
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (text[i] == '\n') {
+            if (!quoted) {
+                record.bytes = text.substr(begin, i - begin);
+                record.next = i + 1;
+                return record;
+            }
+            ++record.lines;
+        }
+    }
+    record.bytes = text.substr(begin);
+    record.next = text.size();
+    record.closed = !quoted;
+    return record;
+}
+
+// The refusal of a file whose byte at `bad` is not UTF-8: its line number
+// and the line up to its end from a little before that byte.
+std::string not_utf8_fault(std::string_view text, std::size_t bad)
+{
+    const std::size_t line_start = text.rfind('\n', bad) == std::string_view::npos ? 0 : text.rfind('\n', bad) + 1;
+    const std::size_t line_end = std::min(text.find('\n', bad), text.size());
+    const std::size_t shown_from = std::max(line_start, bad > kShownBeforeBadByte ? bad - kShownBeforeBadByte : 0);
+    const auto line_number = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
+    return "line " + std::to_string(line_number) + " is not UTF-8: \"" +
+           shown_value(text.substr(shown_from, line_end - shown_from)) + "\"; save the file as UTF-8";
+}
+
 }  // namespace
 
 std::vector<std::string> csv_fields(std::string_view line)
@@ -137,27 +189,47 @@ std::string longitude_argument(std::string_view text)
 
 std::vector<SiteLine> read_sites(std::string_view text, std::string& fault)
 {
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    if (const std::size_t bad = first_invalid_utf8(text); bad != std::string_view::npos) {
+        fault = not_utf8_fault(text, bad);
+        return {};
+    }
     std::vector<SiteLine> sites;
     std::optional<Header> header;
-    int line_number = 0;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        const std::string_view line = text.substr(begin, end - begin);
-        begin = end + 1;
-        ++line_number;
-        if (trimmed(line).empty()) {
+    int line_number = 1;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const Record record = next_record(text, begin);
+        const int record_line = line_number;
+        begin = record.next;
+        line_number += record.lines;
+        if (record.bytes.size() > kMaxSiteRecordBytes) {
+            fault = "line " + std::to_string(record_line) + " holds more than " + std::to_string(kMaxSiteRecordBytes) +
+                    " bytes: give each site on a shorter line";
+            return {};
+        }
+        if (!record.closed) {
+            fault = "line " + std::to_string(record_line) + ": a quoted field is never closed";
+            return {};
+        }
+        if (trimmed(record.bytes).empty()) {
             continue;
         }
         if (!header) {
-            header.emplace(csv_fields(line));
+            header.emplace(csv_fields(record.bytes));
             if (!header->has("name") || !(header->has("place") || (header->has("latitude") && header->has("longitude")))) {
                 fault = "the header row must name the columns name, and place or latitude and longitude";
                 return {};
             }
             continue;
         }
-        sites.push_back(site_line(*header, csv_fields(line), line_number));
+        if (sites.size() == kMaxSites) {
+            fault = "more than " + std::to_string(kMaxSites) + " sites: give at most " + std::to_string(kMaxSites) +
+                    " in one file";
+            return {};
+        }
+        sites.push_back(site_line(*header, csv_fields(record.bytes), record_line));
     }
     if (!header) {
         fault = "no header row";
@@ -165,10 +237,20 @@ std::vector<SiteLine> read_sites(std::string_view text, std::string& fault)
     return sites;
 }
 
-std::vector<std::string> safe_file_names(const std::vector<std::string>& names, std::string_view extension)
+std::vector<std::string> safe_file_names(const std::vector<std::string>& names, std::string_view extension,
+                                         const std::vector<std::string>& reserved)
 {
     std::vector<std::string> files;
     std::set<std::string> taken;
+    const std::string suffix = "." + std::string(extension);
+    for (std::string name : reserved) {
+        // Only a reserved name with this extension can clash.
+        if (name.size() > suffix.size() && name.ends_with(suffix)) {
+            name.erase(name.size() - suffix.size());
+            std::transform(name.begin(), name.end(), name.begin(), lower_ascii);
+            taken.insert(name);
+        }
+    }
     for (const std::string& name : names) {
         std::string safe;
         for (const char c : name) {
@@ -181,6 +263,7 @@ std::vector<std::string> safe_file_names(const std::vector<std::string>& names, 
         if (safe.empty() || safe == "_") {
             safe = "site";
         }
+        safe.resize(std::min(safe.size(), kMaxFileStemBytes));
         std::string candidate = safe;
         for (int n = 2;; ++n) {
             std::string key = candidate;
@@ -190,7 +273,7 @@ std::vector<std::string> safe_file_names(const std::vector<std::string>& names, 
             }
             candidate = safe + "-" + std::to_string(n);
         }
-        files.push_back(candidate + "." + std::string(extension));
+        files.push_back(candidate + suffix);
     }
     return files;
 }

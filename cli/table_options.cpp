@@ -14,6 +14,7 @@
 #include "cli/period_options.h"
 #include "cli/site_options.h"
 #include "files/message_text.h"
+#include "files/utf8_text.h"
 
 namespace {
 
@@ -131,10 +132,48 @@ std::optional<std::string> read_batch(const CLI::Option* sites, const CLI::Optio
     batch.jobs = std::max(1U, std::thread::hardware_concurrency());
     if (!jobs->results().empty()) {
         const std::optional<int> n = parse_whole(option_value(jobs));
-        if (!n || *n < 1) {
-            return bad_value("--jobs", option_value(jobs), "a whole number of sites run at once, 1 or more");
+        if (!n || *n < 1 || *n > kMaxJobs) {
+            return bad_value("--jobs", option_value(jobs),
+                             "a whole number of sites run at once, from 1 to " + std::to_string(kMaxJobs));
         }
         batch.jobs = static_cast<unsigned>(*n);
+    }
+    return std::nullopt;
+}
+
+// The option an argument belongs to, for a message about its value:
+// "--place" for "--place=x", or the option before a separate value.
+std::string option_of(int i, const char* const* argv, std::string_view& value)
+{
+    const std::string_view argument = argv[i];
+    value = argument;
+    if (argument.starts_with("--") && argument.find('=') != std::string_view::npos) {
+        value = argument.substr(argument.find('=') + 1);
+        return std::string(argument.substr(0, argument.find('=')));
+    }
+    if (i > 1 && argv[i - 1][0] == '-' && std::string_view(argv[i - 1]).find('=') == std::string_view::npos) {
+        return argv[i - 1];
+    }
+    return "argument " + std::to_string(i);
+}
+
+// Text that is not UTF-8 would be matched as something else (a Latin-1
+// "K\xf6ln" cut at its bad byte reads as a prefix), and a huge value only
+// costs memory: both are refused before anything reads them.
+std::optional<std::string> unreadable_argument(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        std::string_view value;
+        if (first_invalid_utf8(argument) != std::string_view::npos) {
+            const std::string option = option_of(i, argv, value);
+            return option + " \"" + shown_value(value) + "\" is not UTF-8: give the text in UTF-8";
+        }
+        if (argument.size() > kMaxArgumentBytes) {
+            const std::string option = option_of(i, argv, value);
+            return option + " \"" + shown_value(value) + "\" is too long: give at most " +
+                   std::to_string(kMaxArgumentBytes) + " bytes";
+        }
     }
     return std::nullopt;
 }
@@ -174,13 +213,22 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
                         "name, and place or latitude and longitude, and\n"
                         "tz or zone; longitude signed EAST positive or\n"
                         "with E/W), each into its own file in the folder\n"
-                        "-o names (and its chart into --chart's)")
+                        "-o names (and its chart into --chart's), listed\n"
+                        "in index.csv there")
             ->type_name("FILE");
     const CLI::Option* jobs = add_text_option(app, "--jobs",
-                                              "with --sites: how many sites run at once\n"
-                                              "(default: the machine's hardware threads)")
+                                              "with --sites: how many sites run at once, 1\n"
+                                              "to 1024 (default: the machine's hardware\n"
+                                              "threads)")
                                   ->type_name("N");
 
+    if (const auto refused = unreadable_argument(argc, argv)) {
+        // Already shown escaped: escaping it again would double the backslashes.
+        ParsedCommandLine parsed;
+        parsed.exit_code = kExitBadInput;
+        parsed.error_text = std::string(kProgram) + ": " + *refused + "\n";
+        return parsed;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -18,6 +18,13 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFileError = 1;
 inline constexpr int kExitBadInput = 2;
 
+// The most sites a batch runs at once (--jobs).
+inline constexpr int kMaxJobs = 1024;
+
+// The longest argument taken: far beyond any name, path or list of
+// altitudes, so that a runaway value is refused before it is read.
+inline constexpr std::size_t kMaxArgumentBytes = 4096;
+
 // How the table is written: the text table (CR LF, the window's file), or
 // the same rows as CSV or JSON (LF, dated clock times), or the events as
 // an iCalendar file (RFC 5545, CR LF).
@@ -70,7 +77,9 @@ struct ParsedCommandLine {
 
 // Parses argv[1..argc). Never writes a file, never looks a name up and
 // never exits; it only looks at the files the table and the chart name to
-// compare them. --find-place NAME, alone, gives `find_place`. Bad input of
+// compare them. An argument that is not UTF-8 or longer than
+// kMaxArgumentBytes is refused first, its value shown escaped and cut
+// (shown_value). --find-place NAME, alone, gives `find_place`. Bad input of
 // any kind (missing, repeated or unknown option, trailing junk, NaN or
 // infinity, a magnitude out of range, --month with --whole-year, a format
 // other than text, csv or json, --chart naming the table's own file under
@@ -82,6 +91,6 @@ struct ParsedCommandLine {
 // (escape_control_chars). Numbers are read without the C locale.
 // --sites FILE gives `batch` instead of `command`: then -o must name an
 // existing folder (and --chart too, when given), no site option may be
-// given (each line gives its own), nor --phases; --jobs N (1 or more,
+// given (each line gives its own), nor --phases; --jobs N (1 to kMaxJobs,
 // default the machine's hardware threads) is allowed only with it.
 ParsedCommandLine parse_table_command_line(int argc, const char* const* argv);

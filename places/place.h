@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <string>
 
+// How a place answers the name asked for, best first.
+enum class PlaceMatch : std::uint8_t {
+    name,        // its name is the one asked for ("Zurich" for Zürich)
+    other_name,  // one of its names in another language is ("Wien" for Vienna)
+    prefix,      // the name asked for only begins its name or a later word of it ("Troms", "York")
+};
+
 // One place of the gazetteer.
 struct Place {
     std::string name;          // "Tromsø"
@@ -12,6 +19,7 @@ struct Place {
     std::string zone;          // IANA zone name: "Europe/Oslo"
     double latitude = 0;       // degrees, north positive
     double longitude = 0;      // degrees, EAST positive, as the gazetteer counts
-    std::uint32_t population = 0;
-    bool exact_name = false;   // the name is the one asked for, not only a word of it
+    std::uint32_t population = 0;  // 0 where the source does not say
+    PlaceMatch match = PlaceMatch::name;
+    std::string matched_name;  // the name that matched, when match is other_name: "Wien"
 };

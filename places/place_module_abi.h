@@ -1,9 +1,9 @@
 #pragma once
 
 // The C interface of velnor-table's gazetteer module (velnor-places.so),
-// loaded only for --place and --find-place: the gazetteer and the GLib
-// libraries under it stay out of every other start. Plain C types only,
-// and no exception crosses it.
+// loaded only for --place and --find-place. It answers from the place
+// index beside it (velnor-places.index). Plain C types only, and no
+// exception crosses it.
 
 #include <stdint.h>
 
@@ -18,17 +18,20 @@ struct velnor_place {
     double latitude;   // north positive
     double longitude;  // east positive
     uint32_t population;
-    int exact_name;    // 1 when the whole name is the one asked for
+    int match;                 // a PlaceMatch: 0 its name, 1 a name of it in another language, 2 a prefix
+    const char* matched_name;  // that other name, when match is 1; else ""
 };
 
 typedef void (*velnor_place_sink)(void* context, const struct velnor_place* place);
 
-// The places of find_places(query), most populous first, one call of
-// `sink` each; the strings last for the call only. Returns 0, or 1 when
-// the gazetteer failed (then nothing was given to `sink`).
+// The places of PlaceIndex::find(query), in its order, one call of `sink`
+// each; the strings last for the call only. Returns 0, or 1 when the index
+// cannot be read (then nothing was given to `sink`). Safe to call from
+// several threads at once.
 typedef int (*velnor_find_places_function)(const char* query, velnor_place_sink sink, void* context);
 
 }
 
 inline constexpr const char* kPlaceModuleFile = "velnor-places.so";
 inline constexpr const char* kFindPlacesSymbol = "velnor_find_places";
+inline constexpr const char* kPlaceIndexFile = "velnor-places.index";

@@ -109,18 +109,17 @@ bool take_on_identity(const FileDescriptor& file, const struct stat& old)
 }
 
 // Writes, flushes and closes the temporary file; false on any failure.
-bool write_temporary(FileDescriptor& file, const SettingsRecord& record)
+bool write_temporary(FileDescriptor& file, std::string_view bytes)
 {
-    return write_all(file.get(), bytes_of(record)) == 0 && ::fsync(file.get()) == 0 && file.close() == 0;
+    return write_all(file.get(), bytes) == 0 && ::fsync(file.get()) == 0 && file.close() == 0;
 }
 
 // The record written over the old one inside the locked file itself, for
 // when no rename can replace it: it keeps its owner, permissions and hard
 // links. A failure part way may leave part of the new record, which the
 // lock keeps every reader from seeing meanwhile.
-SaveOutcome write_in_place(FileDescriptor& file, const SettingsRecord& record)
+SaveOutcome write_in_place(FileDescriptor& file, std::string_view bytes)
 {
-    const std::string_view bytes = bytes_of(record);
     if (write_all(file.get(), bytes) != 0 || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
         ::fsync(file.get()) != 0 || file.close() != 0) {
         return SaveOutcome::write_failed;
@@ -181,7 +180,7 @@ LoadOutcome load_settings(const std::string& path, SettingsRecord& record)
 // keeps every reader out until the file is closed. A separate lock file was
 // not chosen because it would stay behind next to the settings file for
 // good.
-SaveOutcome save_settings(const std::string& path, const SettingsRecord& record, const StaleTemporaryCheck& check)
+SaveOutcome save_settings_bytes(const std::string& path, std::string_view bytes, const StaleTemporaryCheck& check)
 {
     const std::string target = replacement_target(path);
     if (holds_other_than_a_file(target)) {
@@ -205,21 +204,21 @@ SaveOutcome save_settings(const std::string& path, const SettingsRecord& record,
 
     // A rename would break the other names of a hard-linked file.
     if (existing.valid() && old.st_nlink > 1) {
-        return write_in_place(existing, record);
+        return write_in_place(existing, bytes);
     }
     const std::string temporary = temporary_name(target, own_pid);
     FileDescriptor file = create_temporary(temporary);
     if (!file.valid()) {
         // A folder the user may not write, holding a file the user may.
-        return existing.valid() ? write_in_place(existing, record) : SaveOutcome::not_opened;
+        return existing.valid() ? write_in_place(existing, bytes) : SaveOutcome::not_opened;
     }
     if (existing.valid() && !take_on_identity(file, old)) {
         file = FileDescriptor();
         ::unlink(temporary.c_str());
-        return write_in_place(existing, record);
+        return write_in_place(existing, bytes);
     }
 
-    if (!write_temporary(file, record) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!write_temporary(file, bytes) || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return SaveOutcome::write_failed;
     }
@@ -227,9 +226,45 @@ SaveOutcome save_settings(const std::string& path, const SettingsRecord& record,
     return SaveOutcome::written;
 }
 
+SaveOutcome save_settings(const std::string& path, const SettingsRecord& record, const StaleTemporaryCheck& check)
+{
+    return save_settings_bytes(path, bytes_of(record), check);
+}
+
 SaveOutcome save_settings(const std::string& path, const SettingsRecord& record)
 {
     return save_settings(path, record, system_stale_check());
+}
+
+SaveOutcome save_settings_bytes(const std::string& path, std::string_view bytes)
+{
+    return save_settings_bytes(path, bytes, system_stale_check());
+}
+
+std::optional<std::string> read_settings_bytes(const std::string& path, std::size_t max_bytes)
+{
+    const FileDescriptor file = open_file(path, O_RDONLY);
+    if (!file.valid() || lock_file(file.get(), LockKind::shared) != 0) {
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that is too long.
+    std::string bytes(max_bytes + 1, '\0');
+    std::size_t arrived = 0;
+    while (arrived < bytes.size()) {
+        const ssize_t count = read_once(file.get(), bytes.data() + arrived, bytes.size() - arrived);
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        arrived += static_cast<std::size_t>(count);
+    }
+    if (arrived > max_bytes) {
+        return std::nullopt;
+    }
+    bytes.resize(arrived);
+    return bytes;
 }
 
 const char* settings_warning(LoadOutcome outcome)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "settings/settings_record.h"
 #include "settings/stale_temporaries.h"
@@ -62,6 +65,16 @@ LoadOutcome load_settings(const std::string& path, SettingsRecord& record, std::
 //                 have changed part of it.
 SaveOutcome save_settings(const std::string& path, const SettingsRecord& record);
 SaveOutcome save_settings(const std::string& path, const SettingsRecord& record, const StaleTemporaryCheck& check);
+
+// The same save for a settings file of other content than the record
+// (the Export dialog's choices): the file then holds exactly `bytes`.
+SaveOutcome save_settings_bytes(const std::string& path, std::string_view bytes);
+SaveOutcome save_settings_bytes(const std::string& path, std::string_view bytes, const StaleTemporaryCheck& check);
+
+// The whole settings file at `path`, read under a shared lock as
+// load_settings reads; nullopt when it cannot be opened, is locked by a
+// save, cannot be read, or is longer than `max_bytes`.
+std::optional<std::string> read_settings_bytes(const std::string& path, std::size_t max_bytes);
 
 // The warning shown for an outcome, or nullptr when there is none.
 // A load happens at dialog start: not_opened "Couldn't open configuration

@@ -6,6 +6,9 @@
 
 #include "engine/astro.h"
 #include "tables/clock_text.h"
+#include "tables/figure_fields.h"
+#include "tables/named_sun_altitudes.h"
+#include "tables/timestamp_text.h"
 
 namespace {
 
@@ -25,11 +28,6 @@ std::uint64_t fnv1a(std::string_view text)
         hash *= kFnvPrime;
     }
     return hash;
-}
-
-std::int64_t clock_seconds(const ClockTime& time)
-{
-    return unix_seconds_of_ole_day(whole_ole_day(time.date)) + time.second_of_day;
 }
 
 // The figure of `name` in `values` as written, or "" when it has none.
@@ -58,9 +56,11 @@ std::string day_description(const DataTable& table, std::size_t row)
 
 class EventList {
 public:
-    explicit EventList(const std::string& site_name) : site_name_(site_name) {}
+    EventList(const std::string& site_name, const ZoneClock* clock) : site_name_(site_name), clock_(clock) {}
 
-    void add(std::string_view name, std::int64_t utc_seconds, std::int32_t offset_seconds, std::string description)
+    // `title` is the summary's first part; "" for event_title(name).
+    void add(std::string_view name, std::int64_t utc_seconds, std::int32_t offset_seconds, std::string description,
+             const std::string& title = {})
     {
         const std::int64_t local = utc_seconds + offset_seconds;
         const std::int64_t day = floor_quotient(local, kSecondsPerDay);
@@ -72,7 +72,10 @@ public:
             uid = calendar_uid(site_name_, name, iso_date(date) + "T" + clock_text(local - day * kSecondsPerDay));
             uids_.insert(uid);
         }
-        events_.push_back({uid, event_title(name) + " \u2014 " + site_name_, std::move(description), utc_seconds, local});
+        const bool in_utc =
+            clock_ != nullptr && first_instant_of_clock_time(*clock_, local, utc_seconds) != utc_seconds;
+        std::string summary = (title.empty() ? event_title(name) : title) + " \u2014 " + site_name_;
+        events_.push_back({uid, std::move(summary), std::move(description), utc_seconds, local, in_utc});
     }
 
     std::vector<CalendarEvent> take()
@@ -86,11 +89,26 @@ private:
     // OLE day 25569 is 1970-01-01.
     static constexpr double kUnixEpochOleDay = 25569.0;
     const std::string& site_name_;
+    const ZoneClock* clock_;
     std::set<std::string> uids_;
     std::vector<CalendarEvent> events_;
 };
 
 }  // namespace
+
+std::int64_t first_instant_of_clock_time(const ZoneClock& clock, std::int64_t local_seconds, std::int64_t instant)
+{
+    // Each instant naming the clock time lies at the clock time less one of
+    // the zone's offsets, and has that offset in force.
+    std::int64_t first = instant;
+    for (const OffsetChange& change : clock.changes) {
+        const std::int64_t candidate = local_seconds - change.offset_seconds;
+        if (candidate < first && clock.offset_at(candidate) == change.offset_seconds) {
+            first = candidate;
+        }
+    }
+    return first;
+}
 
 std::string calendar_uid(std::string_view site_name, std::string_view event_name, std::string_view iso_date)
 {
@@ -102,6 +120,17 @@ std::string calendar_uid(std::string_view site_name, std::string_view event_name
         uid[static_cast<std::size_t>(kHexDigitsOfHash - 1 - i)] = kHexDigits[(hash >> (4 * i)) & 0xf];
     }
     return uid + "@velnor";
+}
+
+std::string sun_altitude_title(double altitude_deg, bool morning)
+{
+    for (const NamedSunAltitude& named : kNamedSunAltitudes) {
+        if (named.altitude_deg == altitude_deg) {
+            return std::string(morning ? named.morning_title : named.evening_title);
+        }
+    }
+    return std::string(morning ? "Sun rises through " : "Sun sets through ") + sun_altitude_label(altitude_deg) +
+           "\u00b0";
 }
 
 std::string event_title(std::string_view event_name)
@@ -126,7 +155,7 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
     const auto offset_at = [&](std::int64_t instant) {
         return run.clock != nullptr ? run.clock->offset_at(instant) : row_offset;
     };
-    EventList list(site_name);
+    EventList list(site_name, run.clock);
     for (std::size_t r = 0; r < table.records.size(); ++r) {
         const std::string description = day_description(table, r);
         for (std::size_t k = 0; k < kEventKinds; ++k) {
@@ -136,14 +165,44 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
                 continue;
             }
             const std::int32_t offset = table.utc_offsets.empty() ? row_offset : table.utc_offsets[r][k];
-            list.add(event_name(kind), clock_seconds(*time) - offset, offset, description);
+            list.add(event_name(kind), clock_time_seconds(*time) - offset, offset, description);
         }
-        const double noon = r < figures.size() ? figures[r].solar_noon.day_fraction : astro::kNoEvent;
-        if (table.events.has_solar_noon() && noon != astro::kNoEvent && r < run.rows.size()) {
+        if (r >= figures.size() || r >= run.rows.size()) {
+            continue;
+        }
+        const double noon = figures[r].solar_noon.day_fraction;
+        if (table.events.has_solar_noon() && noon != astro::kNoEvent) {
             const std::int64_t instant = row_value_instant(run.rows[r].date, false, row_offset, noon);
             list.add("solar_noon", instant, offset_at(instant), description);
         }
-        if (table.events.has_moon_transit() && r < figures.size() && figures[r].moon_transits && r < run.rows.size()) {
+        for (const RowSpan& window : figures[r].dark_windows) {
+            for (const bool begins : {true, false}) {
+                const double value = begins ? window.begin : window.end;
+                // A window cut by the row's noon (the polar night's) neither
+                // begins nor ends there: its bound is the row's, 0 or 1.
+                if (!table.events.has_dark_window(begins) || value == 0 || value == 1) {
+                    continue;
+                }
+                const std::int64_t instant = row_value_instant(run.rows[r].date, true, row_offset, value);
+                list.add(begins ? "dark_window_begins" : "dark_window_ends", instant, offset_at(instant), description,
+                         begins ? "Moon-free darkness begins" : "Moon-free darkness ends");
+            }
+        }
+        for (const AltitudeCrossings& crossings : figures[r].sun_altitudes) {
+            for (const bool morning : {true, false}) {
+                const double value = morning ? crossings.morning : crossings.evening;
+                if (value < 0 || !table.events.has_sun_altitude(morning)) {
+                    continue;
+                }
+                const std::int64_t instant =
+                    row_value_instant(run.rows[r].date, run.params.by_night, row_offset, value);
+                const std::string name = "sun_altitude_" + sun_altitude_label(crossings.altitude_deg) +
+                                         (morning ? "_morning" : "_evening");
+                list.add(name, instant, offset_at(instant), description,
+                         sun_altitude_title(crossings.altitude_deg, morning));
+            }
+        }
+        if (table.events.has_moon_transit() && figures[r].moon_transits) {
             for (const MoonTransit& transit : figures[r].moon_transits->upper) {
                 const std::int64_t instant =
                     row_value_instant(run.rows[r].date, run.params.by_night, row_offset, transit.day_fraction);
@@ -156,8 +215,8 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
             // The phase's clock time is the rows' or the zone's; the offset
             // in force at its instant takes it back to UT.
             const std::int64_t near = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);
-            const std::int32_t offset = offset_at(near);
-            list.add(phase_event_name(phase.phase), clock_seconds(phase.local) - offset, offset, {});
+            const std::int32_t offset = phase.utc_offset_seconds.value_or(offset_at(near));
+            list.add(phase_event_name(phase.phase), clock_time_seconds(phase.local) - offset, offset, {});
         }
     }
     file.events = list.take();

@@ -18,6 +18,10 @@ struct CalendarEvent {
     std::string description;  // the day's other figures: "Day length 16:47:12. Moon 45.3% illuminated."
     std::int64_t utc_seconds;    // the instant, Unix seconds
     std::int64_t local_seconds;  // the same instant on the zone's clock, counted as if UT
+    // Whether the calendar must give the instant in UTC: read as RFC 5545
+    // reads a zone's clock time (the first of two passes of a repeated
+    // hour or day), local_seconds would name an earlier instant.
+    bool in_utc = false;
 };
 
 struct CalendarFile {
@@ -30,6 +34,11 @@ struct CalendarFile {
     std::vector<CalendarEvent> events;  // in time order
 };
 
+// The instant RFC 5545 reads from the clock time `local_seconds` (counted
+// as if UT) of `clock`: the first instant whose clock time it is; `instant`
+// when the clock time occurs once (`instant` is one of its instants).
+std::int64_t first_instant_of_clock_time(const ZoneClock& clock, std::int64_t local_seconds, std::int64_t instant);
+
 // A stable identifier of one event: the 64-bit FNV-1a hash of the site's
 // name, the event's name and its local date ("YYYY-MM-DD"), one per line,
 // as 16 lower-case hex digits, then "@velnor". A corrected calendar of the
@@ -41,12 +50,21 @@ std::string calendar_uid(std::string_view site_name, std::string_view event_name
 // selectable_event_names as a summary shows it.
 std::string event_title(std::string_view event_name);
 
+// The summary of the Sun's centre crossing `altitude_deg` rising in the
+// morning or setting in the evening: the named altitudes' ("Golden hour
+// begins", "Blue hour ends"), else "Sun rises through -12.5°" or "Sun sets
+// through +10°".
+std::string sun_altitude_title(double altitude_deg, bool morning);
+
 // The chosen events (`table.events`) of the run, its table (records,
 // offsets and figures as zone_data_table or data_table gives them) and
-// its figures: each table event, solar noon from the figures, the
-// principal phases. `site_name` names the site in each summary and in the
+// its figures: each table event, solar noon, the crossings of the asked
+// Sun altitudes and by night the beginnings and ends of the dark windows
+// ("Moon-free darkness begins", but not where the row's noon cuts a
+// window) from the figures, the principal phases. `site_name` names the site in each summary and in the
 // identifiers (a place's label, or the coordinates). Two events of the
 // same name on one local date (possible only for the Moon near the poles)
-// tell their identifiers apart by the clock time.
+// tell their identifiers apart by the clock time. An event in the second
+// pass of a clock time that occurs twice (the autumn hour) has in_utc set.
 CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std::vector<ObserverFigures>& figures,
                            const std::string& site_name);

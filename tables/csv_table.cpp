@@ -1,12 +1,20 @@
 #include "tables/csv_table.h"
 
 #include "tables/clock_text.h"
+#include "tables/zone_clock.h"
 #include "tables/zoned_fields.h"
 
 namespace {
 
 constexpr std::string_view kNeedsQuotes = ",\"\r\n";
 constexpr std::size_t kLineCapacity = 512;
+constexpr std::string_view kTimestampSuffix = "_timestamp";
+
+bool is_timestamp(std::string_view name)
+{
+    return name.size() > kTimestampSuffix.size() &&
+           name.substr(name.size() - kTimestampSuffix.size()) == kTimestampSuffix;
+}
 
 // `kept` (when given) says which fields are written.
 void append_line(std::string& out, const std::vector<std::optional<std::string>>& fields,
@@ -28,9 +36,10 @@ void append_line(std::string& out, const std::vector<std::optional<std::string>>
     out += '\n';
 }
 
-std::string iso_date_time(const ClockTime& time)
+// A span's end as ISO 8601, with the offset in a named zone's table.
+std::string iso_date_time(const ClockTime& time, const std::optional<std::int32_t>& offset = {})
 {
-    return iso_date(time.date) + "T" + clock_text(time.second_of_day);
+    return iso_date(time.date) + "T" + clock_text(time.second_of_day) + (offset ? utc_offset_iso(*offset) : "");
 }
 
 std::optional<std::string> cell_text(const FieldValue& value)
@@ -49,7 +58,8 @@ std::optional<std::string> cell_text(const FieldValue& value)
         if (!spans.empty()) {
             spans += ';';
         }
-        spans += iso_date_time(span.start) + "/" + iso_date_time(span.end);
+        spans += iso_date_time(span.start, span.start_utc_offset_seconds) + "/" +
+                 iso_date_time(span.end, span.end_utc_offset_seconds);
     }
     return spans;
 }
@@ -80,7 +90,12 @@ std::string csv_table(const DataTable& table)
     std::vector<std::string> names =
         zoned ? zoned_field_names(table.by_night, false) : record_field_names(table.by_night);
     names.insert(names.end(), table.figure_names.begin(), table.figure_names.end());
-    const std::vector<bool> kept = kept_columns(table, names);
+    std::vector<bool> kept = kept_columns(table, names);
+    // The CSV gives a clock time its date, time and offset in columns of
+    // their own, which JSON's timestamps would only repeat.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        kept[i] = kept[i] && !is_timestamp(names[i]);
+    }
     append_line(out, std::vector<std::optional<std::string>>(names.begin(), names.end()), kept);
     for (std::size_t r = 0; r < table.records.size(); ++r) {
         std::vector<std::optional<std::string>> fields =
@@ -98,10 +113,16 @@ std::string csv_table(const DataTable& table)
 
 std::string phases_csv(const std::vector<PeriodPhase>& phases)
 {
-    std::string out = "date,time,phase\n";
+    // A named zone's phases carry the offset in force, as its events do.
+    const bool zoned = !phases.empty() && phases.front().utc_offset_seconds.has_value();
+    std::string out = zoned ? "date,time,utc_offset,phase\n" : "date,time,phase\n";
     for (const PeriodPhase& p : phases) {
-        append_line(out, {iso_date(p.local.date), clock_text(p.local.second_of_day),
-                          std::string(period_phase_name(p))});
+        std::vector<std::optional<std::string>> fields{iso_date(p.local.date), clock_text(p.local.second_of_day)};
+        if (zoned) {
+            fields.emplace_back(utc_offset_iso(p.utc_offset_seconds.value_or(0)));
+        }
+        fields.emplace_back(std::string(period_phase_name(p)));
+        append_line(out, fields);
     }
     return out;
 }

@@ -1,5 +1,8 @@
 #include "tables/data_table.h"
 
+#include <algorithm>
+#include <iterator>
+
 DataTable data_table(const RunParameters& params, const FigureRequest& request, const std::vector<PeriodRow>& rows,
                      const std::vector<ObserverFigures>& figures)
 {
@@ -19,6 +22,14 @@ DataTable data_table(const RunParameters& params, const FigureRequest& request, 
 {
     const std::vector<PeriodRow> rows = walk_period(params, observer);
     return data_table(params, request, rows, observer_figures(params, request, rows));
+}
+
+std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, const EventSelection& events)
+{
+    std::vector<PeriodPhase> kept;
+    std::copy_if(phases.begin(), phases.end(), std::back_inserter(kept),
+                 [&](const PeriodPhase& p) { return !p.other.empty() || events.has(p.phase); });
+    return kept;
 }
 
 std::vector<bool> kept_columns(const DataTable& table, const std::vector<std::string>& names)

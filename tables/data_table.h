@@ -31,6 +31,10 @@ struct DataTable {
     EventSelection events = EventSelection::all();
 };
 
+// The phases of `phases` that `events` keeps, in their order; the seasons
+// and apsides (asked by --figures, not --events) are always kept.
+std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, const EventSelection& events);
+
 // Which of `names` (a table's columns) `table.events` keeps.
 std::vector<bool> kept_columns(const DataTable& table, const std::vector<std::string>& names);
 

@@ -27,7 +27,9 @@ const std::vector<std::string_view>& selectable_event_names()
         for (std::size_t k = 0; k < kEventKinds; ++k) {
             all.push_back(event_name(static_cast<EventKind>(k)));
         }
-        all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter", "moon_transit"});
+        all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter",
+                               "sun_altitude_morning", "sun_altitude_evening", "dark_window_begins",
+                               "dark_window_ends", "moon_transit"});
         return all;
     }();
     return names;
@@ -47,11 +49,15 @@ EventSelection EventSelection::all()
     return selection;
 }
 
-EventSelection EventSelection::sunrise_and_sunset()
+EventSelection EventSelection::calendar_default(bool sun_altitudes)
 {
     EventSelection selection;
     selection.choose(static_cast<std::size_t>(EventKind::sunrise));
     selection.choose(static_cast<std::size_t>(EventKind::sunset));
+    if (sun_altitudes) {
+        selection.choose(kSunAltitudeMorningIndex);
+        selection.choose(kSunAltitudeEveningIndex);
+    }
     return selection;
 }
 
@@ -59,6 +65,17 @@ bool EventSelection::has(PrincipalPhase phase) const
 {
     // The phases follow solar noon in the order of PrincipalPhase.
     return chosen_[kSolarNoonIndex + 1 + static_cast<std::size_t>(phase)];
+}
+
+bool EventSelection::has_any_phase() const
+{
+    for (const PrincipalPhase phase : {PrincipalPhase::new_moon, PrincipalPhase::first_quarter,
+                                       PrincipalPhase::full_moon, PrincipalPhase::last_quarter}) {
+        if (has(phase)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<EventSelection> parse_event_selection(std::string_view list)
@@ -82,6 +99,18 @@ std::optional<EventSelection> parse_event_selection(std::string_view list)
 
 bool keeps_column(const EventSelection& selection, std::string_view column)
 {
+    if (column == "dark_windows") {
+        return selection.has_dark_window(true) || selection.has_dark_window(false);
+    }
+    constexpr std::string_view kAltitudePrefix = "sun_altitude_";
+    if (column.substr(0, kAltitudePrefix.size()) == kAltitudePrefix) {
+        for (const bool morning : {true, false}) {
+            if (column.find(morning ? "_morning_" : "_evening_") != std::string_view::npos) {
+                return selection.has_sun_altitude(morning);
+            }
+        }
+        return true;
+    }
     const auto& names = selectable_event_names();
     for (std::size_t i = 0; i <= kSolarNoonIndex; ++i) {
         const std::string_view name = names[i];

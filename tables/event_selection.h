@@ -10,18 +10,25 @@
 #include "tables/event_records.h"
 
 // Which events an output keeps (--events): the ten table events by their
-// CSV names, solar noon, and the four principal phases of the Moon.
+// CSV names, solar noon, the four principal phases of the Moon, the
+// morning and evening crossings of the asked Sun altitudes, and by night
+// the beginnings and ends of the moon-free dark windows.
 
 // The names, in the order --help and the messages list them:
 // moonrise, moonset, sunrise, sunset, civil_dawn, civil_dusk,
 // nautical_dawn, nautical_dusk, astronomical_dawn, astronomical_dusk,
 // solar_noon, new_moon, first_quarter, full_moon, last_quarter,
-// moon_transit (the Moon's upper transit).
-inline constexpr std::size_t kSelectableEvents = kEventKinds + 6;
+// sun_altitude_morning, sun_altitude_evening, dark_window_begins,
+// dark_window_ends, moon_transit (the Moon's upper transit).
+inline constexpr std::size_t kSelectableEvents = kEventKinds + 10;
 const std::vector<std::string_view>& selectable_event_names();
 
 inline constexpr std::size_t kSolarNoonIndex = kEventKinds;
-inline constexpr std::size_t kMoonTransitIndex = kEventKinds + 5;
+inline constexpr std::size_t kSunAltitudeMorningIndex = kEventKinds + 5;
+inline constexpr std::size_t kSunAltitudeEveningIndex = kEventKinds + 6;
+inline constexpr std::size_t kDarkWindowBeginsIndex = kEventKinds + 7;
+inline constexpr std::size_t kDarkWindowEndsIndex = kEventKinds + 8;
+inline constexpr std::size_t kMoonTransitIndex = kEventKinds + 9;
 
 // The name of a principal phase as --events takes it: "new_moon", ...
 std::string phase_event_name(PrincipalPhase phase);
@@ -30,13 +37,24 @@ class EventSelection {
 public:
     // Every event.
     static EventSelection all();
-    // Sunrise and sunset: the calendar's default.
-    static EventSelection sunrise_and_sunset();
+    // The calendar's default: sunrise and sunset, and with `sun_altitudes`
+    // the crossings of the asked Sun altitudes.
+    static EventSelection calendar_default(bool sun_altitudes);
 
     bool has(EventKind kind) const { return chosen_[static_cast<std::size_t>(kind)]; }
     bool has_solar_noon() const { return chosen_[kSolarNoonIndex]; }
     bool has_moon_transit() const { return chosen_[kMoonTransitIndex]; }
     bool has(PrincipalPhase phase) const;
+    // Whether any of the four principal phases is chosen.
+    bool has_any_phase() const;
+    // The crossings of every asked Sun altitude: rising in the morning, or
+    // setting in the evening.
+    bool has_sun_altitude(bool morning) const
+    {
+        return chosen_[morning ? kSunAltitudeMorningIndex : kSunAltitudeEveningIndex];
+    }
+    // The beginnings, or the ends, of the night's moon-free dark windows.
+    bool has_dark_window(bool begins) const { return chosen_[begins ? kDarkWindowBeginsIndex : kDarkWindowEndsIndex]; }
     bool has_all() const { return chosen_.all(); }
     // By index into selectable_event_names.
     void choose(std::size_t index) { chosen_.set(index); }
@@ -52,6 +70,9 @@ std::optional<EventSelection> parse_event_selection(std::string_view list);
 
 // Whether a CSV or JSON column is kept: a column belongs to an event when
 // its name is the event's name or starts with it and "_"
-// ("sunrise_time", "sunrise_azimuth_deg", "solar_noon_altitude_deg"); it
-// is kept when its event is chosen, and every other column always.
+// ("sunrise_time", "sunrise_azimuth_deg", "solar_noon_altitude_deg"), and
+// an altitude's crossing columns to sun_altitude_morning or _evening
+// ("sun_altitude_+6_morning_time"), and dark_windows to dark_window_begins
+// and _ends together; it is kept when its event (one of the pair) is
+// chosen, and every other column (an altitude's _state too) always.
 bool keeps_column(const EventSelection& selection, std::string_view column);

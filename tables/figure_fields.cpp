@@ -7,6 +7,7 @@
 #include "engine/astro.h"
 #include "engine/moon_distance.h"
 #include "tables/clock_text.h"
+#include "tables/timestamp_text.h"
 
 namespace {
 
@@ -22,12 +23,11 @@ constexpr const char* kCommonNames[] = {
     "civil_twilight_state",     "nautical_twilight_state", "astronomical_twilight_state",
 };
 constexpr const char* kNightNames[] = {"dark_windows", "dark_duration", "astronomical_night_duration"};
-constexpr const char* kAltitudeSuffixes[] = {"_morning_date", "_morning_time", "_evening_date", "_evening_time",
-                                             "_state"};
-constexpr const char* kTransitNames[] = {
-    "moon_upper_transit_date", "moon_upper_transit_time", "moon_upper_transit_altitude_deg", "moon_upper_transit_state",
-    "moon_lower_transit_date", "moon_lower_transit_time", "moon_lower_transit_altitude_deg", "moon_lower_transit_state",
-};
+constexpr const char* kClockTimeSuffixes[] = {"_date", "_time"};
+constexpr const char* kZonedClockTimeSuffixes[] = {"_date", "_time", "_utc_offset", "_timestamp"};
+constexpr std::string_view kSolarNoonTime = "solar_noon_time";
+constexpr const char* kTransitPrefixes[] = {"moon_upper_transit", "moon_lower_transit"};
+constexpr const char* kTransitSuffixes[] = {"_altitude_deg", "_state"};
 constexpr const char* kAgeNames[] = {"moon_age_days"};
 constexpr const char* kDistanceNames[] = {"moon_distance_km", "moon_diameter_arcmin"};
 constexpr const char* kSolunarNames[] = {"solunar_major", "solunar_minor"};
@@ -66,19 +66,36 @@ FieldValue state_value(EventState state)
 
 void add_clock_time(std::vector<FieldValue>& values, const std::optional<ClockTime>& time, const ClockTimeMap& shown)
 {
-    if (time) {
-        const ClockTime clock = shown ? shown(*time) : *time;
-        values.push_back(text_value(iso_date(clock.date)));
-        values.push_back(text_value(clock_text(clock.second_of_day)));
+    const std::size_t fields = shown ? std::size(kZonedClockTimeSuffixes) : std::size(kClockTimeSuffixes);
+    if (!time) {
+        values.resize(values.size() + fields);
+        return;
+    }
+    const ZonedTime zoned = shown ? shown(*time) : ZonedTime{*time, 0};
+    values.push_back(text_value(iso_date(zoned.time.date)));
+    values.push_back(text_value(clock_text(zoned.time.second_of_day)));
+    if (shown) {
+        values.push_back(text_value(utc_offset_iso(zoned.utc_offset_seconds)));
+        values.push_back(text_value(rfc3339_timestamp(zoned.time, zoned.utc_offset_seconds)));
+    }
+}
+
+void add_clock_time_names(std::vector<std::string>& names, const std::string& prefix, bool zoned)
+{
+    if (zoned) {
+        for (const char* suffix : kZonedClockTimeSuffixes) {
+            names.push_back(prefix + suffix);
+        }
     } else {
-        values.emplace_back();
-        values.emplace_back();
+        for (const char* suffix : kClockTimeSuffixes) {
+            names.push_back(prefix + suffix);
+        }
     }
 }
 
 // The clock time of a value of the row's counting, which here may fall
 // before the row (a solunar period that begins the evening before).
-ClockTime row_clock_time(const OleDate& row_date, bool by_night, double value, const ClockTimeMap& shown)
+ZonedTime row_clock_time(const OleDate& row_date, bool by_night, double value, const ClockTimeMap& shown)
 {
     OleDate date = row_date;
     double counted = value;
@@ -87,14 +104,15 @@ ClockTime row_clock_time(const OleDate& row_date, bool by_night, double value, c
         counted += 1;
     }
     const ClockTime clock = *clock_time_of(date, by_night, counted);
-    return shown ? shown(clock) : clock;
+    return shown ? shown(clock) : ZonedTime{clock, 0};
 }
 
 void add_transit(std::vector<FieldValue>& values, const OleDate& row_date, bool by_night,
                  const std::vector<MoonTransit>& transits, const ClockTimeMap& shown)
 {
     if (transits.empty()) {
-        values.insert(values.end(), 3, FieldValue{});
+        add_clock_time(values, std::nullopt, shown);
+        values.emplace_back();
         values.push_back(text_value(std::string(kNoTransitText)));
         return;
     }
@@ -108,8 +126,13 @@ FieldValue spans_value(const OleDate& row_date, bool by_night, const std::vector
 {
     FieldValue value{FieldValue::Kind::spans, {}, {}};
     for (const RowSpan& span : spans) {
-        value.spans.push_back({row_clock_time(row_date, by_night, span.begin, shown),
-                               row_clock_time(row_date, by_night, span.end, shown)});
+        const ZonedTime start = row_clock_time(row_date, by_night, span.begin, shown);
+        const ZonedTime end = row_clock_time(row_date, by_night, span.end, shown);
+        value.spans.push_back({start.time, end.time, {}, {}});
+        if (shown) {
+            value.spans.back().start_utc_offset_seconds = start.utc_offset_seconds;
+            value.spans.back().end_utc_offset_seconds = end.utc_offset_seconds;
+        }
     }
     return value;
 }
@@ -148,18 +171,33 @@ std::string sun_altitude_label(double altitude_deg)
     return value < 0 ? text : "+" + text;
 }
 
-std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request)
+std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request, bool zoned)
 {
-    std::vector<std::string> names(std::begin(kCommonNames), std::end(kCommonNames));
+    std::vector<std::string> names;
+    for (const char* name : kCommonNames) {
+        names.emplace_back(name);
+        if (zoned && names.back() == kSolarNoonTime) {
+            names.emplace_back("solar_noon_utc_offset");
+            names.emplace_back("solar_noon_timestamp");
+        }
+    }
     if (by_night) {
         names.insert(names.end(), std::begin(kNightNames), std::end(kNightNames));
     }
     for (const double altitude : request.sun_altitudes_deg) {
-        for (const char* suffix : kAltitudeSuffixes) {
-            names.push_back("sun_altitude_" + sun_altitude_label(altitude) + suffix);
+        const std::string prefix = "sun_altitude_" + sun_altitude_label(altitude);
+        add_clock_time_names(names, prefix + "_morning", zoned);
+        add_clock_time_names(names, prefix + "_evening", zoned);
+        names.push_back(prefix + "_state");
+    }
+    if (request.moon_transits) {
+        for (const char* prefix : kTransitPrefixes) {
+            add_clock_time_names(names, prefix, zoned);
+            for (const char* suffix : kTransitSuffixes) {
+                names.push_back(std::string(prefix) + suffix);
+            }
         }
     }
-    add_names(names, request.moon_transits, kTransitNames);
     add_names(names, request.moon_age, kAgeNames);
     add_names(names, request.moon_distance, kDistanceNames);
     add_names(names, request.solunar, kSolunarNames);
@@ -169,8 +207,6 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& f,
                                             const ClockTimeMap& shown)
 {
-    const auto night_clock_of = [&](double value) { return shown ? shown(*clock_time_of(row_date, true, value))
-                                                           : *clock_time_of(row_date, true, value); };
     std::vector<FieldValue> values;
     values.push_back(number_value(f.moon.illuminated_percent));
     values.push_back(text_value(std::string(moon_phase_text(f.moon.name))));
@@ -188,11 +224,7 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
         values.push_back(state_value(state));
     }
     if (by_night) {
-        FieldValue windows{FieldValue::Kind::spans, {}, {}};
-        for (const RowSpan& span : f.dark_windows) {
-            windows.spans.push_back({night_clock_of(span.begin), night_clock_of(span.end)});
-        }
-        values.push_back(std::move(windows));
+        values.push_back(spans_value(row_date, true, f.dark_windows, shown));
         values.push_back(text_value(duration_text(f.dark_seconds)));
         values.push_back(text_value(duration_text(f.astronomical_night_seconds)));
     }

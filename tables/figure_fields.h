@@ -1,21 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tables/event_records.h"
 #include "tables/observer_figures.h"
+#include "tables/zone_run.h"
 
 // The observer's figures of a row as the named fields CSV and JSON write
 // after the row's events. Angles in degrees to one decimal (azimuths 0.0
 // to 359.9), clock times as a date and a time like the events', lengths
 // of time as HH:MM:SS.
 
-// A stretch between two clock times.
+// A stretch between two clock times; in a named zone's table with the
+// offset in force at each end.
 struct ClockSpan {
     ClockTime start;
     ClockTime end;
+    std::optional<std::int32_t> start_utc_offset_seconds;
+    std::optional<std::int32_t> end_utc_offset_seconds;
 };
 
 // One field's value: none (an empty CSV cell, JSON null), a text, a
@@ -43,19 +49,25 @@ struct FieldValue {
 //   moon_upper_transit_altitude_deg, moon_upper_transit_state, the same for
 //   moon_lower_transit; moon_age_days; moon_distance_km,
 //   moon_diameter_arcmin; solunar_major, solunar_minor.
-std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request);
+// `zoned` (a named zone's table) adds after each clock time's _time field
+// its _utc_offset and _timestamp: solar_noon_utc_offset,
+// solar_noon_timestamp, sun_altitude_A_morning_utc_offset, ...,
+// moon_upper_transit_utc_offset, ...
+std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request, bool zoned = false);
 
 // The values of `figures` of the row of `row_date`, in the order of
 // figure_field_names. A state is "up", "down" or "crosses", none when both
 // events are printed; a phase name as moon_phase_text gives it. By night
 // dark_windows is a list of spans, empty when the night has no moon-free
-// astronomical darkness.
+// astronomical darkness; with `shown`, each span holds its ends' offsets.
 // `shown`, when given, turns each clock time (at the row's offset) into
-// the one written: a named zone's clock time. A transit's state is
-// "none" when the row holds none, "two" when it holds two (a day longer
-// than 24 hours), of which the first is given; the distance is in whole
-// km; the solunar periods are lists of spans.
-using ClockTimeMap = std::function<ClockTime(const ClockTime&)>;
+// the one written, a named zone's clock time with the offset in force, and
+// adds the offset (utc_offset_iso) and the timestamp (rfc3339_timestamp)
+// of each clock time, as figure_field_names(..., true) names them. A
+// transit's state is "none" when the row holds none, "two" when it holds
+// two (a day longer than 24 hours), of which the first is given; the
+// distance is in whole km; the solunar periods are lists of spans.
+using ClockTimeMap = std::function<ZonedTime(const ClockTime&)>;
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& figures,
                                             const ClockTimeMap& shown = {});
 

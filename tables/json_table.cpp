@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "tables/clock_text.h"
+#include "tables/timestamp_text.h"
+#include "tables/zone_clock.h"
 #include "tables/zoned_fields.h"
 
 namespace {
@@ -32,12 +34,24 @@ std::string member(std::string_view name, const std::string& value)
     return json_string(name) + ": " + value;
 }
 
+// One end of a span: its date and time, and in a named zone's table its
+// offset and timestamp, as an event's.
+std::string json_span_end(std::string_view end, const ClockTime& time, const std::optional<std::int32_t>& offset)
+{
+    const std::string prefix(end);
+    std::string out = member(prefix + "_date", json_string(iso_date(time.date))) + ", " +
+                      member(prefix + "_time", json_string(clock_text(time.second_of_day)));
+    if (offset) {
+        out += ", " + member(prefix + "_utc_offset", json_string(utc_offset_iso(*offset))) + ", " +
+               member(prefix + "_timestamp", json_string(rfc3339_timestamp(time, *offset)));
+    }
+    return out;
+}
+
 std::string json_clock_span(const ClockSpan& span)
 {
-    return "{" + member("start_date", json_string(iso_date(span.start.date))) + ", " +
-           member("start_time", json_string(clock_text(span.start.second_of_day))) + ", " +
-           member("end_date", json_string(iso_date(span.end.date))) + ", " +
-           member("end_time", json_string(clock_text(span.end.second_of_day))) + "}";
+    return "{" + json_span_end("start", span.start, span.start_utc_offset_seconds) + ", " +
+           json_span_end("end", span.end, span.end_utc_offset_seconds) + "}";
 }
 
 std::string json_value(const FieldValue& value)
@@ -62,15 +76,17 @@ std::string json_value(const FieldValue& value)
 
 std::string json_phases(const std::vector<PeriodPhase>& all_phases, const EventSelection& events)
 {
-    std::vector<PeriodPhase> phases;
-    std::copy_if(all_phases.begin(), all_phases.end(), std::back_inserter(phases),
-                 [&](const PeriodPhase& p) { return !p.other.empty() || events.has(p.phase); });
+    const std::vector<PeriodPhase> phases = kept_phases(all_phases, events);
     std::string out = "  " + json_string("principal_phases") + ": [";
     for (std::size_t i = 0; i < phases.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         out += member("date", json_string(iso_date(phases[i].local.date))) + ", " +
-               member("time", json_string(clock_text(phases[i].local.second_of_day))) + ", " +
-               member("phase", json_string(period_phase_name(phases[i]))) + "}";
+               member("time", json_string(clock_text(phases[i].local.second_of_day))) + ", ";
+        if (const auto offset = phases[i].utc_offset_seconds) {
+            out += member("utc_offset", json_string(utc_offset_iso(*offset))) + ", " +
+                   member("timestamp", json_string(rfc3339_timestamp(phases[i].local, *offset))) + ", ";
+        }
+        out += member("phase", json_string(period_phase_name(phases[i]))) + "}";
     }
     out += phases.empty() ? "],\n" : "\n  ],\n";
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct PeriodPhase {
     // instants that join the phases when asked; empty for a principal
     // phase, which `phase` names.
     std::string_view other{};
+    // A named zone's offset in force at the phase (zone_phases); nullopt
+    // at a fixed offset.
+    std::optional<std::int32_t> utc_offset_seconds = std::nullopt;
 };
 
 // The name an instant of the list goes by: the principal phase's, or the

@@ -7,6 +7,7 @@
 #include "tables/figure_fields.h"
 #include "tables/json_table.h"
 #include "tables/period_dates.h"
+#include "tables/zone_run.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::vector<PositionRow> position_rows(const RunParameters& params, int step_min
         return rows;
     }
     const std::int32_t offset = clock != nullptr
-                                    ? clock->standard_offset()
+                                    ? period_standard_offset(params, *clock)
                                     : static_cast<std::int32_t>(std::lround(params.time_zone * kSecondsPerHour));
     const std::int64_t begin = unix_seconds_of_ole_day(whole_ole_day(dates.front())) - offset;
     const std::int64_t end = begin + static_cast<std::int64_t>(dates.size()) * kSecondsPerDay;

@@ -16,7 +16,8 @@ inline constexpr std::int64_t kUnixEpochOleDay = 25569;
 
 struct OffsetChange {
     std::int64_t utc_seconds;     // from this instant on...
-    std::int32_t offset_seconds;  // ...clocks are this far ahead of UT
+    std::int32_t offset_seconds;  // ...clocks are this far ahead of UT,
+    std::int32_t save_seconds = 0;  // of which this much is daylight saving
 };
 
 struct ZoneClock {
@@ -26,10 +27,16 @@ struct ZoneClock {
     // The offset in force at `utc_seconds`; 0 when there is no change.
     std::int32_t offset_at(std::int64_t utc_seconds) const;
 
-    // The least offset of the changes: the zone's standard (winter) time,
-    // whose dates a table's rows follow, so that daylight saving only ever
-    // moves a time later. 0 when there is no change.
-    std::int32_t standard_offset() const;
+    // The part of that offset that is daylight saving; 0 when none.
+    std::int32_t save_at(std::int64_t utc_seconds) const;
+
+    // Whether daylight saving is in force at some instant from
+    // `from_unix_seconds` to before `to_unix_seconds`.
+    bool saves_daylight_between(std::int64_t from_unix_seconds, std::int64_t to_unix_seconds) const;
+
+    // The standard offset in force at `utc_seconds`: the offset less its
+    // daylight saving.
+    std::int32_t standard_offset_at(std::int64_t utc_seconds) const;
 };
 
 // a / b rounded down (b > 0), for instants before an epoch too.

@@ -10,7 +10,9 @@ std::vector<PeriodPhase> zone_phases(const ZoneRun& run, const FigureRequest& re
     std::vector<PeriodPhase> phases = period_phases(run.rows, request.seasons, request.apsides);
     if (run.clock != nullptr) {
         for (PeriodPhase& phase : phases) {
-            phase.local = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock).time;
+            const ZonedTime zoned = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock);
+            phase.local = zoned.time;
+            phase.utc_offset_seconds = zoned.utc_offset_seconds;
         }
     }
     return phases;
@@ -27,19 +29,14 @@ DataTable zone_data_table(const ZoneRun& run, const FigureRequest& request,
     const ZoneClock& clock = *run.clock;
     const std::int32_t row_offset = row_offset_seconds(run);
     table.time_zone = clock.name;
+    // The events from the rows of the zone's clock, each with its offset.
     table.utc_offsets.resize(table.records.size());
     for (std::size_t r = 0; r < table.records.size(); ++r) {
-        for (std::size_t k = 0; k < kEventKinds; ++k) {
-            auto& time = table.records[r].events[k];
-            table.utc_offsets[r][k] = row_offset;
-            if (time) {
-                const ZonedTime zoned = zone_clock_time(*time, row_offset, clock);
-                *time = zoned.time;
-                table.utc_offsets[r][k] = zoned.utc_offset_seconds;
-            }
-        }
+        table.records[r] = make_event_record(run.rows[r].date, run.params.by_night, run.clock_rows[r].values);
+        table.utc_offsets[r] = run.clock_rows[r].utc_offsets;
     }
-    const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock).time; };
+    table.figure_names = figure_field_names(run.params.by_night, request, true);
+    const ClockTimeMap shown = [&](const ClockTime& time) { return zone_clock_time(time, row_offset, clock); };
     for (std::size_t r = 0; r < table.figure_values.size(); ++r) {
         table.figure_values[r] = figure_field_values(run.rows[r].date, run.params.by_night, figures[r], shown);
     }

@@ -1,6 +1,7 @@
 #include "tables/zone_run.h"
 
 #include <cmath>
+#include <limits>
 
 #include "tables/clock_text.h"
 #include "tables/zone_clock.h"
@@ -27,7 +28,68 @@ PeriodRow period_row(const OffsetDay& today, const OffsetDay& tomorrow, bool by_
     return row;
 }
 
+// The rows of a named zone's clock for the dates from `first_ole_day`, `count`
+// of them, from every event's instant in `ut_days` (Universal Time's days).
+std::vector<ClockRow> clock_rows(const std::vector<OffsetDay>& ut_days, std::int64_t first_ole_day,
+                                 std::size_t count, bool by_night, const ZoneClock& clock)
+{
+    std::vector<ClockRow> rows(count);
+    // The instant each cell holds; none before 1970 is this far back.
+    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::array<std::int64_t, kEventKinds>> held(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        held[r].fill(kNone);
+        rows[r].utc_offsets.fill(0);
+    }
+    for (const OffsetDay& day : ut_days) {
+        const std::int64_t midnight = unix_seconds_of_ole_day(whole_ole_day(day.date));
+        for (std::size_t k = 0; k < kEventKinds; ++k) {
+            const double value = event_value(day.answers.events, static_cast<EventKind>(k));
+            if (value < 0) {
+                continue;
+            }
+            const std::int64_t instant = midnight + span_seconds(value);
+            const std::int32_t offset = clock.offset_at(instant);
+            // Clock seconds from the first row's clock midnight (by night, noon).
+            const std::int64_t clock_seconds =
+                instant + offset - unix_seconds_of_ole_day(first_ole_day) - (by_night ? kHalfDaySeconds : 0);
+            const std::int64_t row = floor_quotient(clock_seconds, kSecondsPerDay);
+            if (row < 0 || row >= static_cast<std::int64_t>(count)) {
+                continue;
+            }
+            const std::int64_t of_row = clock_seconds - row * kSecondsPerDay;
+            const auto r = static_cast<std::size_t>(row);
+            // Two of a kind on one date (a 25-hour day): the later, as the
+            // observer keeps it.
+            if (instant > held[r][k]) {
+                held[r][k] = instant;
+                set_event_value(rows[r].values, static_cast<EventKind>(k),
+                                static_cast<double>(of_row) / kSecondsPerDay);
+                rows[r].utc_offsets[k] = offset;
+            }
+        }
+    }
+    for (std::size_t r = 0; r < count; ++r) {
+        for (std::size_t k = 0; k < kEventKinds; ++k) {
+            if (held[r][k] == kNone) {
+                set_event_value(rows[r].values, static_cast<EventKind>(k), astro::kNoEvent);
+            }
+        }
+    }
+    return rows;
+}
+
 }  // namespace
+
+std::int32_t period_standard_offset(const RunParameters& params, const ZoneClock& clock)
+{
+    const std::vector<OleDate> dates = period_dates(params);
+    if (dates.empty()) {
+        return clock.standard_offset_at(0);
+    }
+    const std::int64_t midnight = unix_seconds_of_ole_day(whole_ole_day(dates.front()));
+    return clock.standard_offset_at(midnight - clock.offset_at(midnight));
+}
 
 bool needs_zone_run(const RunParameters& params)
 {
@@ -42,7 +104,7 @@ std::int32_t row_offset_seconds(const ZoneRun& run)
 ZoneRun zone_run(RunParameters params, const ZoneClock* clock, astro& observer)
 {
     if (clock != nullptr) {
-        params.time_zone = clock->standard_offset() / kSecondsPerHour;
+        params.time_zone = period_standard_offset(params, *clock) / kSecondsPerHour;
     }
     ZoneRun run{params, clock, {}, {}};
     std::vector<OleDate> dates = period_dates(params);
@@ -66,6 +128,19 @@ ZoneRun zone_run(RunParameters params, const ZoneClock* clock, astro& observer)
     run.rows.reserve(days.size() - 2);
     for (std::size_t i = 1; i + 1 < days.size(); ++i) {
         run.rows.push_back(period_row(days[i], days[i + 1], params.by_night));
+    }
+    if (clock != nullptr) {
+        // Universal Time's days from two before the first date to two after
+        // the last hold every event of the clock's dates and nights.
+        const std::int64_t first = whole_ole_day(dates[1]);
+        const std::size_t count = dates.size() - 2;
+        std::vector<OleDate> ut_dates;
+        for (std::int64_t day = first - 2; day <= first + static_cast<std::int64_t>(count) + 2; ++day) {
+            ut_dates.push_back(OleDate{static_cast<double>(day), OleDate::Status::valid});
+        }
+        const std::vector<OffsetDay> ut_days =
+            offset_days(ut_dates, 0, params.latitude, params.longitude, kUniversalTime, observer);
+        run.clock_rows = clock_rows(ut_days, first, count, params.by_night, *clock);
     }
     return run;
 }

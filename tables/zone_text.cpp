@@ -8,47 +8,40 @@
 
 namespace {
 
-constexpr std::int64_t kSecondsPerHour = 3600;
-constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr std::int64_t kHalfDaySeconds = 43200;
 constexpr std::string_view kDateCellEnd = "   \t";
-constexpr std::string_view kCellEnd = "  \t";
 
-// A row of a named zone's table.
-void append_zone_row(std::string& out, const ZoneRun& run, const PeriodRow& row)
+// A row of a named zone's table: its clock times as any table prints them.
+void append_zone_row(std::string& out, const PeriodRow& row, const ClockRow& clock_row, bool by_night)
 {
-    const bool by_night = run.params.by_night;
     out += row.date.format_date("%Y/%m/%d");
     out += kDateCellEnd;
-    const std::int32_t row_offset = row_offset_seconds(run);
     for (const EventKind kind : layout_order(by_night)) {
-        const double value = event_value(row.values, kind);
-        const std::int32_t moved =
-            value < 0 ? 0
-                      : run.clock->offset_at(row_value_instant(row.date, by_night, row_offset, value)) - row_offset;
-        if (moved == 0) {
-            append_time_cell(out, value);
-        } else {
-            append_moved_time_cell(out, span_seconds(value) + moved);
-        }
+        append_time_cell(out, event_value(clock_row.values, kind));
     }
     out += '\n';
 }
 
 }  // namespace
 
-std::string zone_line(std::string_view zone_name)
+std::string zone_line(std::string_view zone_name, bool saves_daylight)
 {
-    return "Time zone " + std::string(zone_name) + ", daylight saving time included\n";
+    return "Time zone " + std::string(zone_name) + (saves_daylight ? ", daylight saving time included\n" : "\n");
 }
 
-void append_moved_time_cell(std::string& out, std::int64_t seconds)
+bool period_saves_daylight(const ZoneRun& run)
 {
-    append_two_digits(out, static_cast<int>(seconds / kSecondsPerHour));
-    out += ':';
-    append_two_digits(out, static_cast<int>(seconds / kSecondsPerMinute % kSecondsPerMinute));
-    out += ':';
-    append_two_digits(out, static_cast<int>(seconds % kSecondsPerMinute));
-    out += kCellEnd;
+    if (run.clock == nullptr || run.rows.empty()) {
+        return false;
+    }
+    // From the first row's clock midnight (by night, noon) to the last
+    // row's end, reckoned at the offsets either side.
+    const auto at = [&](const OleDate& date, std::int64_t days) {
+        const std::int64_t clock_start = unix_seconds_of_ole_day(whole_ole_day(date) + days) +
+                                         (run.params.by_night ? kHalfDaySeconds : 0);
+        return clock_start - run.clock->offset_at(clock_start);
+    };
+    return run.clock->saves_daylight_between(at(run.rows.front().date, 0), at(run.rows.back().date, 1));
 }
 
 RunResult write_zone_almanac(const ZoneRun& run, int fd)
@@ -57,8 +50,12 @@ RunResult write_zone_almanac(const ZoneRun& run, int fd)
     if (run.clock == nullptr) {
         return write_almanac_rows(run.params, run.rows, fd, {});
     }
-    const auto append = [&](std::string& out, const PeriodRow& row) { append_zone_row(out, run, row); };
-    return write_table_text(run.params, run.rows, fd, zone_line(run.clock->name), append, {});
+    const auto append = [&](std::string& out, const PeriodRow& row) {
+        const auto r = static_cast<std::size_t>(&row - run.rows.data());
+        append_zone_row(out, row, run.clock_rows[r], run.params.by_night);
+    };
+    return write_table_text(run.params, run.rows, fd, zone_line(run.clock->name, period_saves_daylight(run)), append,
+                            {});
 }
 
 RunResult write_zone_almanac_file(const ZoneRun& run, const std::string& path)

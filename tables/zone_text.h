@@ -11,21 +11,19 @@
 // zone's clock time.
 
 // The line after the site line that names a named zone:
-// "Time zone Europe/Berlin, daylight saving time included\n".
-std::string zone_line(std::string_view zone_name);
+// "Time zone Europe/Berlin, daylight saving time included\n", the words
+// on daylight saving only when `saves_daylight`.
+std::string zone_line(std::string_view zone_name, bool saves_daylight);
 
-// One 11-character cell of a time `seconds` after the row's start (by day
-// its midnight, by night its noon) that daylight saving moved: "HH:MM:SS  \t",
-// the hours counting on past 24 when the time is pushed beyond the row's
-// day ("24:30:00" is half past midnight of the next date).
-void append_moved_time_cell(std::string& out, std::int64_t seconds);
+// Whether daylight saving is in force at some instant of the period of
+// `run`'s rows; false for a fixed offset.
+bool period_saves_daylight(const ZoneRun& run);
 
 // The text table of `run` as write_almanac writes a plain one (CR LF
 // through the descriptor `fd`), the site line with the rows' offset. For a
-// named zone zone_line follows it, and each time is in the clock time in
-// force at its instant. A time that daylight saving does not move is the plain table's
-// cell; one it moves is append_moved_time_cell's. Returns done, or
-// write_failed with the system's reason.
+// named zone zone_line follows it, and the rows are its clock_rows,
+// printed as any table prints its times. Returns done, or write_failed
+// with the system's reason.
 RunResult write_zone_almanac(const ZoneRun& run, int fd);
 
 // As write_zone_almanac, into the file at `path` as run_almanac_file opens it.

@@ -1,5 +1,6 @@
 #include "tables/zoned_fields.h"
 
+#include "tables/timestamp_text.h"
 #include "tables/zone_clock.h"
 
 std::vector<std::string> zoned_field_names(bool by_night, bool with_timestamps)
@@ -38,10 +39,10 @@ std::vector<std::optional<std::string>> zoned_field_texts(const EventRecord& rec
             }
             continue;
         }
-        const std::string offset = utc_offset_iso(utc_offsets[static_cast<std::size_t>(kind)]);
-        texts.push_back(offset);
+        const std::int32_t offset = utc_offsets[static_cast<std::size_t>(kind)];
+        texts.push_back(utc_offset_iso(offset));
         if (with_timestamps) {
-            texts.push_back(*date + "T" + *time + offset);
+            texts.push_back(rfc3339_timestamp(*record.events[static_cast<std::size_t>(kind)], offset));
         }
     }
     return texts;

@@ -17,7 +17,7 @@ std::vector<std::string> zoned_field_names(bool by_night, bool with_timestamps);
 
 // The texts of those fields for `record` whose events have the offsets
 // `utc_offsets` (seconds ahead of UT, indexed by EventKind): the offset as
-// utc_offset_iso ("+02:00"), the timestamp as ISO 8601 with it
+// utc_offset_iso ("+02:00"), the timestamp as rfc3339_timestamp writes it
 // ("2027-03-28T07:01:12+02:00"); nullopt for every field of an event that
 // does not occur.
 std::vector<std::optional<std::string>> zoned_field_texts(const EventRecord& record,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -14,10 +15,11 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "cli/run_table_command.h"
@@ -25,23 +27,32 @@
 #include "cli/site_resolution.h"
 #include "tables/almanac_run.h"
 #include "ui/export_formats.h"
+#include "ui/failure_words.h"
 #include "ui/modal_services.h"
 #include "ui/number_text.h"
+#include "ui/selector_steps.h"
 
 namespace {
 
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
+// A list of fixed entries, showing the one at `position`.
+QComboBox* choice_list(const char* name, std::initializer_list<const char*> entries, int position, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    for (const char* entry : entries) {
+        list->addItem(QString::fromLatin1(entry));
+    }
+    list->setCurrentIndex(position);
+    return list;
+}
+
 // A choice of two signs, the second negating, as the main dialog's.
 QComboBox* sign_choice(const char* name, const char* first, const char* second, int position, QWidget* parent)
 {
-    auto* choice = new QComboBox(parent);
-    choice->setObjectName(QString::fromLatin1(name));
-    choice->addItem(QString::fromLatin1(first));
-    choice->addItem(QString::fromLatin1(second));
-    choice->setCurrentIndex(position);
-    return choice;
+    return choice_list(name, {first, second}, position, parent);
 }
 
 QLineEdit* magnitude_box(const char* name, double value, QWidget* parent)
@@ -51,39 +62,30 @@ QLineEdit* magnitude_box(const char* name, double value, QWidget* parent)
     return box;
 }
 
-QWidget* signed_row(QComboBox* sign, QLineEdit* box, QWidget* parent)
+// Controls side by side, `stretched` taking the room left over.
+QWidget* row_of(std::initializer_list<QWidget*> widgets, const QWidget* stretched, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sign);
-    layout->addWidget(box, 1);
+    for (QWidget* widget : widgets) {
+        layout->addWidget(widget, widget == stretched ? 1 : 0);
+    }
     return row;
 }
 
-// "May 2001, by day", "2001, by night".
-QString period_text(const RunParameters& params)
+bool is_enter(const QEvent* event)
 {
-    QString text = QString::number(params.year);
-    if (!params.whole_year && params.month >= 1 && params.month <= 12) {
-        text = QString::fromLatin1(kMonthNames[params.month - 1]) + QLatin1Char(' ') + text;
+    if (event->type() != QEvent::KeyPress) {
+        return false;
     }
-    return text + (params.by_night ? QStringLiteral(", by night") : QStringLiteral(", by day"));
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// A line of velnor-table's for standard error, shown in a box: without the
-// program's name in front, which the box's caption gives, nor the line end.
-QString box_text(const std::string& line)
+QString words_of(const RunFailure& failure)
 {
-    std::string text = line;
-    const std::string prefix = std::string(kProgram) + ": ";
-    if (text.starts_with(prefix)) {
-        text.erase(0, prefix.size());
-    }
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(failure_words(failure));
 }
 
 // Where the table goes when only the chart is wanted.
@@ -107,12 +109,20 @@ private:
 }  // namespace
 
 CExportDlg::CExportDlg(const ExportStart& start, ModalServices& services, SiteLookups& lookups, QWidget* parent)
-    : QDialog(parent), services(services), lookups(lookups), positions(start.positions), fields(start.fields)
+    : QDialog(parent),
+      services(services),
+      lookups(lookups),
+      choices_path(start.choices_path),
+      positions(start.positions),
+      fields(start.fields)
 {
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("Export"));
     create_controls(start);
     fill_zone_names();
+    if (!choices_path.empty()) {
+        apply_choices(load_export_choices(choices_path));
+    }
 }
 
 void CExportDlg::create_controls(const ExportStart& start)
@@ -140,8 +150,7 @@ void CExportDlg::create_controls(const ExportStart& start)
     place_list->setObjectName(QStringLiteral("exportPlaceList"));
     place_list->setMaximumHeight(place_list->fontMetrics().height() * 5);
 
-    period_label = new QLabel(period_text(gather_run_parameters(fields, positions)), this);
-    period_label->setObjectName(QStringLiteral("exportPeriodLabel"));
+    create_period_controls(start);
     format_list = new QComboBox(this);
     format_list->setObjectName(QStringLiteral("exportFormat"));
     for (const ExportFormat& format : export_formats()) {
@@ -155,20 +164,15 @@ void CExportDlg::create_controls(const ExportStart& start)
     close_button->setObjectName(QStringLiteral("exportCloseButton"));
     close_button->setAutoDefault(false);
 
-    auto* place_row = new QWidget(this);
-    auto* place_layout = new QHBoxLayout(place_row);
-    place_layout->setContentsMargins(0, 0, 0, 0);
-    place_layout->addWidget(place_box, 1);
-    place_layout->addWidget(find_button);
-
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Place:"), place_row);
+    form->addRow(QStringLiteral("Place:"), row_of({place_box, find_button}, place_box, this));
     form->addRow(QString(), place_list);
-    form->addRow(QStringLiteral("Latitude:"), signed_row(latitude_sign, latitude_box, this));
-    form->addRow(QStringLiteral("Longitude:"), signed_row(longitude_sign, longitude_box, this));
-    form->addRow(QStringLiteral("Time zone:"), signed_row(zone_sign, zone_box, this));
+    form->addRow(QStringLiteral("Latitude:"), row_of({latitude_sign, latitude_box}, latitude_box, this));
+    form->addRow(QStringLiteral("Longitude:"), row_of({longitude_sign, longitude_box}, longitude_box, this));
+    form->addRow(QStringLiteral("Time zone:"), row_of({zone_sign, zone_box}, zone_box, this));
     form->addRow(QStringLiteral("Zone name:"), zone_name);
-    form->addRow(QStringLiteral("Period:"), period_label);
+    form->addRow(QStringLiteral("Period:"), row_of({period_kind, month_list, year_box}, month_list, this));
+    form->addRow(QStringLiteral("Layout:"), layout_list);
     form->addRow(QStringLiteral("Format:"), format_list);
 
     auto* buttons = new QHBoxLayout;
@@ -181,7 +185,9 @@ void CExportDlg::create_controls(const ExportStart& start)
     layout->addLayout(buttons);
 
     connect(find_button, &QPushButton::clicked, this, &CExportDlg::OnFind);
-    connect(place_box, &QLineEdit::returnPressed, this, &CExportDlg::OnFind);
+    // Enter there finds or takes a place, never exports (eventFilter).
+    place_box->installEventFilter(this);
+    place_list->installEventFilter(this);
     connect(place_list, &QListWidget::currentRowChanged, this, &CExportDlg::OnPlaceChosen);
     connect(export_button, &QPushButton::clicked, this, &CExportDlg::OnExport);
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
@@ -192,6 +198,94 @@ void CExportDlg::create_controls(const ExportStart& start)
     for (QComboBox* sign : {latitude_sign, longitude_sign}) {
         connect(sign, &QComboBox::activated, this, [this] { chosen.reset(); });
     }
+}
+
+void CExportDlg::create_period_controls(const ExportStart& start)
+{
+    period_kind = choice_list("exportPeriodKind", {"By Month", "By Year"}, start.fields.wholeYear != 0 ? 1 : 0, this);
+    month_list = new QComboBox(this);
+    month_list->setObjectName(QStringLiteral("exportMonth"));
+    for (const char* month : kMonthNames) {
+        month_list->addItem(QString::fromLatin1(month));
+    }
+    month_list->setCurrentIndex(std::clamp(start.positions.month, kMonthRange.minimum, kMonthRange.maximum));
+    year_box = new QSpinBox(this);
+    year_box->setObjectName(QStringLiteral("exportYear"));
+    year_box->setRange(kYearRange.minimum, kYearRange.maximum);
+    year_box->setValue(start.positions.year);
+    // Run takes any layout but "by day" as by night.
+    layout_list = choice_list("exportLayout", {"By Day", "By Night"}, start.fields.outputFormat == 0 ? 0 : 1, this);
+    month_list->setEnabled(period_kind->currentIndex() == 0);
+    connect(period_kind, &QComboBox::currentIndexChanged, this,
+            [this](int index) { month_list->setEnabled(index == 0); });
+}
+
+void CExportDlg::apply_choices(const ExportChoices& choices)
+{
+    place_box->setText(QString::fromStdString(choices.place_text));
+    if (choices.place) {
+        const RememberedPlace& place = *choices.place;
+        latitude_sign->setCurrentIndex(std::signbit(place.latitude) ? 1 : 0);
+        latitude_box->setText(QString::fromStdString(format_number(std::fabs(place.latitude))));
+        // The gazetteer counts east positive, the boxes west.
+        longitude_sign->setCurrentIndex(std::signbit(place.longitude_east) ? 0 : 1);
+        longitude_box->setText(QString::fromStdString(format_number(std::fabs(place.longitude_east))));
+        chosen = place;
+    }
+    zone_name->setCurrentText(QString::fromStdString(choices.zone_name));
+    const int format = format_list->findText(QString::fromStdString(choices.format));
+    if (format >= 0) {
+        format_list->setCurrentIndex(format);
+    }
+    if (choices.whole_year) {
+        period_kind->setCurrentIndex(*choices.whole_year ? 1 : 0);
+    }
+    if (choices.by_night) {
+        layout_list->setCurrentIndex(*choices.by_night ? 1 : 0);
+    }
+}
+
+ExportChoices CExportDlg::current_choices() const
+{
+    ExportChoices choices;
+    choices.place_text = place_box->text().trimmed().toStdString();
+    choices.place = chosen;
+    choices.zone_name = zone_name->currentText().trimmed().toStdString();
+    choices.format = format_list->currentText().toStdString();
+    choices.whole_year = period_kind->currentIndex() == 1;
+    choices.by_night = layout_list->currentIndex() == 1;
+    return choices;
+}
+
+void CExportDlg::done(int result)
+{
+    if (!choices_path.empty()) {
+        // What to export next time is a convenience: a file that cannot be
+        // written costs the user nothing else, so no box interrupts the close.
+        save_export_choices(choices_path, current_choices());
+    }
+    QDialog::done(result);
+}
+
+bool CExportDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == place_box || watched == place_list) && is_enter(event)) {
+        if (watched == place_box) {
+            OnFind();
+        } else {
+            OnPlaceChosen(place_list->currentRow());
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CExportDlg::take_period()
+{
+    fields.wholeYear = period_kind->currentIndex();
+    positions.month = month_list->currentIndex();
+    positions.year = year_box->value();
+    fields.outputFormat = layout_list->currentIndex();
 }
 
 void CExportDlg::fill_zone_names()
@@ -264,7 +358,7 @@ void CExportDlg::OnPlaceChosen(int row)
     longitude_sign->setCurrentIndex(std::signbit(place.longitude) ? 0 : 1);
     longitude_box->setText(QString::fromStdString(format_number(std::fabs(place.longitude))));
     zone_name->setCurrentText(QString::fromStdString(place.zone));
-    chosen = place;
+    chosen = RememberedPlace{place_label(place), place.latitude, place.longitude};
 }
 
 void CExportDlg::OnExport()
@@ -277,21 +371,22 @@ void CExportDlg::OnExport()
     positions.latitude_hemisphere = latitude_sign->currentIndex();
     positions.longitude_hemisphere = longitude_sign->currentIndex();
     positions.zone_sign = zone_sign->currentIndex();
+    take_period();
 
     TableCommand command;
     command.params = gather_run_parameters(fields, positions);
     if (chosen) {
         // The place's own coordinates, not the boxes' 15 digits of them.
         command.params.latitude = chosen->latitude;
-        command.params.longitude = -chosen->longitude;
-        command.place_name = place_label(*chosen);
+        command.params.longitude = -chosen->longitude_east;
+        command.place_name = chosen->label;
     }
     const QString zone = zone_name->currentText().trimmed();
     if (!zone.isEmpty()) {
         command.zone_name = zone.toStdString();
         const SiteResolution resolution = resolve_site(command, lookups);
-        if (resolution.exit_code != kExitSuccess) {
-            warn(box_text(resolution.error_text));
+        if (resolution.failure) {
+            warn(words_of(*resolution.failure));
             zone_name->setFocus();
             return;
         }
@@ -311,11 +406,10 @@ void CExportDlg::OnExport()
         command.output = file;
     }
     const NullOutput nowhere;
-    std::string error_text;
-    if (run_table_command(command, nowhere.fd(), error_text) == kExitSuccess) {
-        warn(QString::fromLatin1(run_message(RunOutcome::done)));
+    if (const std::optional<RunFailure> failure = run_table(command, nowhere.fd())) {
+        warn(words_of(*failure));
     } else {
-        warn(box_text(error_text));
+        warn(QString::fromLatin1(run_message(RunOutcome::done)));
     }
 }
 

@@ -6,23 +6,29 @@
 #include <QDialog>
 
 #include "places/place.h"
+#include "settings/export_choices.h"
 #include "ui/export_start.h"
 #include "ui/field_check.h"
 
 class ModalServices;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class SiteLookups;
 
 // Export: the main dialog's site and period written as CSV, JSON,
-// iCalendar or an SVG chart by velnor-table's own run. The site can be
-// changed here, or taken from a place found by name; a zone name of the
-// tz database (empty for the fixed zone of the boxes) gives the clock
-// with daylight saving. Every modal box goes through `services`; names
-// are looked up through `lookups`, which must outlive the dialog.
+// iCalendar or an SVG chart by velnor-table's own run. The site, the
+// period (a month or a year) and the layout can be changed here, the site
+// taken from a place found by name; a zone name of the tz database (empty
+// for the fixed zone of the boxes) gives the clock with daylight saving.
+// The place, the zone name, the format, the kind of period and the layout
+// are remembered in the start's choices file: read when the dialog is
+// made, written when it closes. Enter in the place box or the place list
+// finds or takes a place; elsewhere it exports. Every modal box goes
+// through `services`; names are looked up through `lookups`, which must
+// outlive the dialog.
 class CExportDlg final : public QDialog {
     Q_OBJECT
 public:
@@ -30,8 +36,8 @@ public:
 
     // Checks the three boxes as Run does (the first failing one shows its
     // message and takes the focus, and nothing is written), looks the zone
-    // name up, asks for the file and writes it; then says "Done" or the
-    // run's error. The dialog stays open.
+    // name up, asks for the file and writes it; then says "Done" or, in
+    // words, why the run failed (failure_words). The dialog stays open.
     void OnExport();
 
     // Lists the places matching the place box; a message when none does or
@@ -43,18 +49,29 @@ public:
     // leaves the place behind.
     void OnPlaceChosen(int row);
 
+    // Closing by any way writes the remembered choices.
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void create_controls(const ExportStart& start);
+    void create_period_controls(const ExportStart& start);
+    void apply_choices(const ExportChoices& choices);
+    ExportChoices current_choices() const;
+    void take_period();
     void fill_zone_names();
     bool take_magnitude(QLineEdit* box, FieldRange range, double& value);
     void warn(const QString& text);
 
     ModalServices& services;
     SiteLookups& lookups;
+    std::string choices_path;
     SelectorPositions positions;
     DialogFields fields;
     std::vector<Place> found_places;
-    std::optional<Place> chosen;
+    std::optional<RememberedPlace> chosen;
 
     QComboBox* latitude_sign = nullptr;
     QLineEdit* latitude_box = nullptr;
@@ -66,7 +83,10 @@ private:
     QLineEdit* place_box = nullptr;
     QPushButton* find_button = nullptr;
     QListWidget* place_list = nullptr;
-    QLabel* period_label = nullptr;
+    QComboBox* period_kind = nullptr;
+    QComboBox* month_list = nullptr;
+    QSpinBox* year_box = nullptr;
+    QComboBox* layout_list = nullptr;
     QComboBox* format_list = nullptr;
     QPushButton* export_button = nullptr;
     QPushButton* close_button = nullptr;

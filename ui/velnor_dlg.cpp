@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include "settings/export_choices.h"
 #include "settings/settings_file.h"
 #include "settings/settings_mapping.h"
 #include "tables/almanac_run.h"
@@ -362,7 +363,7 @@ void CVelnorDlg::OnSysCommand(unsigned int id)
     if ((id & kCommandMask) == kAboutCommand) {
         services.about(this);
     } else if ((id & kCommandMask) == kExportCommand && exchange_from_controls()) {
-        services.export_table(this, ExportStart{dialog_fields, selector_positions()});
+        services.export_table(this, ExportStart{dialog_fields, selector_positions(), export_choices_path(settings_path)});
     }
 }
 

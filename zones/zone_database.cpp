@@ -1,53 +1,111 @@
 #include "zones/zone_database.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
-#include <date/tz.h>
+#include "zones/zone_file.h"
+
+namespace {
+
+constexpr const char* kDefaultFolder = "/usr/share/zoneinfo";
+// A zone file is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxZoneFileBytes = 1 << 20;
+constexpr std::size_t kMagicBytes = 4;
+
+std::filesystem::path zone_folder()
+{
+    const char* set = std::getenv("VELNOR_ZONEINFO");
+    return set != nullptr && *set != '\0' ? std::filesystem::path(set) : std::filesystem::path(kDefaultFolder);
+}
+
+// Whether `name` may name a zone: a relative path that stays in the folder
+// and is not one of the copies or the machine's setting.
+bool acceptable_name(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.back() == '/') {
+        return false;
+    }
+    const std::filesystem::path path(name);
+    const std::string first = path.begin()->string();
+    if (first == "posix" || first == "right" || name == "localtime") {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) {
+        return part.empty() || part == "." || part == "..";
+    });
+}
+
+// The first `limit` bytes of the file at `path`; nullopt when it is not a
+// regular file that can be opened.
+std::optional<std::string> file_start(const std::filesystem::path& path, std::uintmax_t limit)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(limit), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
 
 std::optional<ZoneClock> zone_clock(const std::string& name, std::int64_t from_unix_seconds,
                                     std::int64_t to_unix_seconds)
 {
-    const date::tzdb& database = date::get_tzdb();
-    const date::time_zone* zone = nullptr;
-    // locate_zone throws for an unknown name; look first, so that only a
-    // database that cannot be read ends in an exception. The system's
-    // database has a file for every link, so its zones are all the names.
-    const auto named = std::find_if(database.zones.begin(), database.zones.end(),
-                                    [&](const date::time_zone& entry) { return entry.name() == name; });
-    if (named != database.zones.end()) {
-        zone = &*named;
-    }
-    if (zone == nullptr) {
+    if (!acceptable_name(name)) {
         return std::nullopt;
     }
-    ZoneClock clock{zone->name(), {}};
-    date::sys_seconds at{std::chrono::seconds(from_unix_seconds)};
-    const date::sys_seconds end{std::chrono::seconds(to_unix_seconds)};
-    while (at < end) {
-        const date::sys_info info = zone->get_info(at);
-        const auto offset = static_cast<std::int32_t>(info.offset.count());
-        if (clock.changes.empty() || clock.changes.back().offset_seconds != offset) {
-            clock.changes.push_back({at.time_since_epoch().count(), offset});
-        }
-        if (info.end <= at) {
-            break;
-        }
-        at = info.end;
+    const std::filesystem::path path = zone_folder() / name;
+    const std::optional<std::string> magic = file_start(path, kMagicBytes);
+    if (!magic || !looks_like_zone_file(*magic)) {
+        return std::nullopt;
     }
-    return clock;
+    const std::optional<std::string> bytes = file_start(path, kMaxZoneFileBytes + 1);
+    std::string why = "it cannot be read";
+    const std::optional<ZoneFile> file =
+        bytes && bytes->size() <= kMaxZoneFileBytes ? parse_zone_file(*bytes, why) : std::nullopt;
+    if (!file) {
+        throw std::runtime_error("the zone file " + path.string() + " is damaged: " + why);
+    }
+    return zone_file_clock(*file, name, from_unix_seconds, to_unix_seconds);
 }
 
 std::vector<std::string> zone_names()
 {
-    const date::tzdb& database = date::get_tzdb();
+    const std::filesystem::path root = zone_folder();
     std::vector<std::string> names;
-    names.reserve(database.zones.size());
-    for (const date::time_zone& zone : database.zones) {
-        names.push_back(zone.name());
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(
+        root, std::filesystem::directory_options::follow_directory_symlink, error);
+    if (error) {
+        throw std::runtime_error("the zone folder " + root.string() + ": " + error.message());
+    }
+    for (const std::filesystem::recursive_directory_iterator end; walk != end; walk.increment(error)) {
+        if (error) {
+            throw std::runtime_error("the zone folder " + root.string() + ": " + error.message());
+        }
+        const std::string name = walk->path().lexically_relative(root).generic_string();
+        if (walk->is_directory(error) && (name == "posix" || name == "right")) {
+            walk.disable_recursion_pending();
+            continue;
+        }
+        const std::optional<std::string> magic = file_start(walk->path(), kMagicBytes);
+        if (acceptable_name(name) && magic && looks_like_zone_file(*magic)) {
+            names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }

@@ -17,7 +17,7 @@ extern "C" __attribute__((visibility("default"))) int velnor_zone_offsets(const 
         }
         canonical(context, clock->name.c_str());
         for (const OffsetChange& change : clock->changes) {
-            offset(context, change.utc_seconds, change.offset_seconds);
+            offset(context, change.utc_seconds, change.offset_seconds, change.save_seconds);
         }
         return VELNOR_ZONE_FOUND;
     } catch (const std::exception& error) {

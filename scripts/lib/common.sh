@@ -13,8 +13,25 @@ VELNOR_PACKAGES=(
   dpkg-dev file
   librsvg2-bin python3-ephem
   libical-dev python3-icalendar bsdutils
-  bash-completion
+  bash-completion ccache
+  libgweather-4-common libpugixml-dev
 )
+
+# The three builds of scripts/test and the user's build share the sources:
+# ccache keeps each object once per set of flags, so a second run (or a
+# second clone of the same tree, wherever it lies) compiles only what
+# changed. Paths are hashed relative to the tree's root for that.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd -P)}"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+
+# compiler_launcher_option: the CMake option that compiles through ccache,
+# or nothing where ccache is missing.
+compiler_launcher_option() {
+  if command -v ccache >/dev/null 2>&1; then
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  fi
+}
 
 # as_root CMD...: runs a command as root, through sudo when not root.
 as_root() {
@@ -55,7 +72,7 @@ ensure_packages() {
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake -S . -B "$dir" -G Ninja $(compiler_launcher_option) "$@"
   cmake --build "$dir"
 }
 

@@ -76,7 +76,9 @@ TEST(CalendarBatchOptions, RefuseBadInputWithOneLine)
         {{}, {"--sites", "-o DIR/"}},
         {{"-o", kFolder + "/no-such-folder"}, {"-o", "no-such-folder", "folder"}},
         {{"-o", kFolder, "--chart", "x.svg"}, {"--chart", "x.svg", "folder"}},
-        {{"-o", kFolder, "--jobs", "0"}, {"--jobs", "0"}},
+        {{"-o", kFolder, "--jobs", "0"}, {"--jobs", "0", "from 1 to 1024"}},
+        {{"-o", kFolder, "--jobs", "1025"}, {"--jobs", "1025", "from 1 to 1024"}},
+        {{"-o", kFolder, "--jobs", "99999999999"}, {"--jobs", "99999999999", "from 1 to 1024"}},
         {{"-o", kFolder, "--format", "csv", "--phases", "p.csv"}, {"--phases", "--sites"}},
         {{"-o", kFolder, "--layout", "noon"}, {"--layout", "noon"}},
     };

@@ -39,6 +39,13 @@ TEST(FigureOptions, ReadSunAltitudesInTheirOrderWithThePresetNames)
         {{"--format", "csv", "--sun-altitude", "-4,6"}, {-4, 6}},
         {{"--format", "csv", "--sun-altitude", "90,-90"}, {90, -90}},
         {{"--format", "csv", "--sun-altitude", "-0"}, {0}},
+        {{"--format", "csv", "--sun-altitude", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        // The calendar takes their crossings as events.
+        {{"--format", "ics", "--sun-altitude", "golden-hour"}, {6}},
+        {{"--format", "ics", "--events", "sunset,sun_altitude_evening", "--sun-altitude", "-4"}, {-4}},
+        {{"--format", "csv", "--events", "sun_altitude_morning", "--sun-altitude", "10"}, {10}},
+        {{"--format", "ics", "--layout", "night", "--events", "dark_window_begins,dark_window_ends"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));
@@ -111,6 +118,7 @@ TEST(FigureOptions, ReadThePhasesFileBesideACsvTable)
     };
     const Case cases[] = {
         {{"--format", "csv", "--phases", "p.csv"}, "p.csv"},
+        {{"--format", "csv", "--events", "sunset,new_moon", "--phases", "p.csv"}, "p.csv"},
         {{"--format", "csv", "-o", "t.csv", "--phases", "-"}, ""},
         {{"--format", "csv", "-o", "t.csv", "--chart", "c.svg", "--phases", "-"}, ""},
     };
@@ -143,10 +151,27 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         // The same altitude twice, by number or by name.
         {{"--format", "csv", "--sun-altitude", "6,golden-hour"}, {"--sun-altitude", "once", "+6"}},
         {{"--format", "csv", "--sun-altitude", "0,-0"}, {"--sun-altitude", "once", "+0"}},
+        {{"--format", "csv", "--sun-altitude", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"},
+         {"--sun-altitude", "at most 16 altitudes"}},
         {{"--format", "csv", "--sun-altitude", "6", "--sun-altitude", "-4"}, {"--sun-altitude", "once"}},
         // The text table has no place for them.
-        {{"--sun-altitude", "golden-hour"}, {"--sun-altitude", "\"golden-hour\"", "--format text", "csv or json"}},
+        {{"--sun-altitude", "golden-hour"},
+         {"--sun-altitude", "\"golden-hour\"", "--format text", "csv, json or ics"}},
         {{"--format", "text", "--sun-altitude", "6"}, {"--sun-altitude", "--format text"}},
+        // Altitudes whose crossings --events leaves out would be ignored...
+        {{"--format", "ics", "--events", "sunrise", "--sun-altitude", "golden-hour"},
+         {"--sun-altitude", "\"golden-hour\"", "--events", "sun_altitude_morning", "sun_altitude_evening"}},
+        {{"--format", "csv", "--events", "sunrise,solar_noon", "--sun-altitude", "6"},
+         {"--sun-altitude", "\"6\"", "--events"}},
+        // ...and crossings without altitudes have nothing to cross.
+        {{"--format", "ics", "--events", "sun_altitude_morning"},
+         {"--events", "sun_altitude_morning", "--sun-altitude"}},
+        {{"--format", "json", "--events", "sunset,sun_altitude_evening"},
+         {"--events", "sun_altitude_evening", "--sun-altitude"}},
+        // The dark windows are the night's.
+        {{"--format", "ics", "--events", "sunset,dark_window_begins"},
+         {"--events", "dark_window_begins", "by day", "--layout night"}},
+        {{"--format", "csv", "--layout", "day", "--events", "dark_window_ends"}, {"--events", "--layout night"}},
         {{"--phases", "p.csv"}, {"--phases", "\"p.csv\"", "--format csv"}},
         {{"--format", "json", "--phases", "p.csv"}, {"--phases", "\"p.csv\"", "--format csv"}},
         {{"--format", "csv", "--phases", ""}, {"--phases", "\"\"", "file name"}},
@@ -177,6 +202,10 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "--positions", "10", "--sun-altitude", "6"}, {"--positions", "alone"}},
         {{"--format", "csv", "--positions", "10", "--events", "sunrise"}, {"--positions", "alone", "--events"}},
         {{"--format", "csv", "--positions", "10", "--positions", "20"}, {"--positions", "once"}},
+        // The CSV table has no room for phases: they go only to --phases.
+        {{"--format", "csv", "--events", "sunrise,full_moon"}, {"--events", "phases", "--phases", "--format json"}},
+        {{"--format", "csv", "--events", "sunrise", "--phases", "p.csv"},
+         {"--phases", "\"p.csv\"", "--events", "no phase", "full_moon"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bracketed(c.args));

@@ -7,7 +7,10 @@ change-overs) and at a fixed --zone. Usage: ics_readback_test.py TOOL"""
 import csv
 import datetime
 import io
+import json
+import os
 import subprocess
+import tempfile
 import sys
 
 import icalendar
@@ -78,6 +81,8 @@ for label, zone_arguments, zoned in [("tz", ["--tz", "Europe/Berlin"], True), ("
     else:
         check("zone: no VTIMEZONE", not cal.walk("VTIMEZONE"))
         check("zone: every DTSTART in UT", all(s.dt.utcoffset() == datetime.timedelta(0) for s in starts))
+    check(f"{label}: instants without an end", all("DTEND" not in e and "DURATION" not in e
+                                                      for e in cal.walk("VEVENT")))
     uids = [str(e["UID"]) for e in cal.walk("VEVENT")]
     check(f"{label}: UIDs unique", len(uids) == len(set(uids)))
     again = [str(e["UID"]) for e in calendar(zone_arguments).walk("VEVENT")]
@@ -87,6 +92,60 @@ for label, zone_arguments, zoned in [("tz", ["--tz", "Europe/Berlin"], True), ("
 default = icalendar.Calendar.from_ical(run("--tz", "Europe/Berlin", "--format", "ics"))
 titles = {str(e["SUMMARY"]).split(" \u2014 ")[0] for e in default.walk("VEVENT")}
 check("default events", titles == {"Sunrise", "Sunset"}, str(titles))
+
+# The crossings of --sun-altitude as events, titled as a person reads them,
+# at the CSV's instants (its date, time and offset).
+CROSSING_TITLES = {("+6", "morning"): "Golden hour ends", ("+6", "evening"): "Golden hour begins",
+                   ("-4", "morning"): "Blue hour ends", ("-4", "evening"): "Blue hour begins",
+                   ("-12.5", "morning"): "Sun rises through -12.5\u00b0",
+                   ("-12.5", "evening"): "Sun sets through -12.5\u00b0"}
+for layout in ["day", "night"]:
+    crossing_args = ["--tz", "Europe/Berlin", "--layout", layout, "--sun-altitude", "golden-hour,blue-hour,-12.5"]
+    rows = csv.DictReader(io.StringIO(run(*crossing_args, "--format", "csv").decode()))
+    wanted = set()
+    for row in rows:
+        for (altitude, part), title in CROSSING_TITLES.items():
+            field = f"sun_altitude_{altitude}_{part}"
+            if row[field + "_date"]:
+                local = datetime.datetime.fromisoformat(row[field + "_date"] + "T" + row[field + "_time"])
+                instant = (local - offset(row[field + "_utc_offset"])).replace(tzinfo=datetime.timezone.utc)
+                wanted.add((title, instant))
+    events = icalendar.Calendar.from_ical(run(*crossing_args, "--format", "ics")).walk("VEVENT")
+    got = {(str(e["SUMMARY"]).split(" \u2014 ")[0], e.decoded("DTSTART").astimezone(datetime.timezone.utc))
+           for e in events}
+    crossings = {item for item in got if item[0] not in ("Sunrise", "Sunset")}
+    check(f"{layout}: crossings as events", crossings == wanted and len(wanted) > 6 * 360,
+          f"{len(crossings)} against {len(wanted)}; only in ics {sorted(crossings - wanted)[:2]}, "
+          f"only in CSV {sorted(wanted - crossings)[:2]}")
+    check(f"{layout}: sunrise and sunset beside them", {t for t, _ in got} - set(CROSSING_TITLES.values()) ==
+          {"Sunrise", "Sunset"})
+
+# By night the moon-free dark windows' beginnings and ends are events at
+# the JSON's instants (at 52.5 N no window reaches the rows' noon).
+dark_args = ["--tz", "Europe/Berlin", "--layout", "night"]
+dark_json = json.loads(run(*dark_args, "--format", "json"))
+wanted = set()
+for row in dark_json["rows"]:
+    for span in row["dark_windows"]:
+        for end, title in [("start", "Moon-free darkness begins"), ("end", "Moon-free darkness ends")]:
+            check("dark windows inside the night", span[end + "_time"] != "12:00:00", str(span))
+            wanted.add((title, datetime.datetime.fromisoformat(span[end + "_timestamp"])))
+events = icalendar.Calendar.from_ical(run(*dark_args, "--format", "ics", "--events",
+                                          "dark_window_begins,dark_window_ends")).walk("VEVENT")
+got = {(str(e["SUMMARY"]).split(" \u2014 ")[0], e.decoded("DTSTART")) for e in events}
+check("dark windows as events", got == wanted and len(wanted) > 40,
+      f"{len(got)} against {len(wanted)}: only in ics {sorted(got - wanted)[:2]}, only in JSON {sorted(wanted - got)[:2]}")
+
+# An event the calendar cannot date (after the year 3000) is refused in one
+# line, and no file is left.
+for zone_arguments in [["--zone", "-10"], ["--tz", "Pacific/Honolulu", "--layout", "night"]]:
+    target = os.path.join(tempfile.mkdtemp(prefix="velnor-ics-"), "3000.ics")
+    done = subprocess.run([TOOL, "--latitude", "21.3N", "--longitude", "157.86W", *zone_arguments, "--year", "3000",
+                           "--month", "12", "--format", "ics", "--events", "sunrise,sunset", "-o", target],
+                          capture_output=True, text=True)
+    check(f"3000 {zone_arguments}: refused", done.returncode == 1 and done.stderr.count("\n") == 1
+          and "3000" in done.stderr, f"{done.returncode} {done.stderr!r}")
+    check(f"3000 {zone_arguments}: no file", not os.path.exists(target))
 
 for fault in FAULTS:
     print(fault)

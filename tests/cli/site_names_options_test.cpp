@@ -46,7 +46,7 @@ class FakeLookups : public SiteLookups {
 public:
     std::vector<Place> places;
     std::vector<std::string> names = {"America/New_York", "Europe/Berlin", "Europe/Bern", "Europe/London",
-                                      "Europe/Oslo", "Pacific/Kiritimati"};
+                                      "Europe/Oslo", "Europe/Vienna", "Pacific/Kiritimati"};
     bool broken = false;
     std::vector<std::string> clocks_asked;
 
@@ -75,15 +75,17 @@ public:
     }
 };
 
-// The gazetteer's Portsmouths, most populous first, and one that only
-// begins with the name.
+// The gazetteer's Portsmouths as the index answers them: those of the
+// whole name most populous first, then one that only begins with it.
 std::vector<Place> portsmouths()
 {
     return {
-        {"Portsmouth", "England", "United Kingdom", "GB", "Europe/London", 50.79899, -1.09125, 194150, true},
+        {"Portsmouth", "England", "United Kingdom", "GB", "Europe/London", 50.79899, -1.09125, 194150,
+         PlaceMatch::name, ""},
+        {"Portsmouth", "Virginia", "United States", "US", "America/New_York", 36.83543, -76.29827, 96201,
+         PlaceMatch::name, ""},
         {"Portsmouth Heights", "Virginia", "United States", "US", "America/New_York", 36.82098, -76.36883, 99049,
-         false},
-        {"Portsmouth", "Virginia", "United States", "US", "America/New_York", 36.83543, -76.29827, 96201, true},
+         PlaceMatch::prefix, ""},
     };
 }
 
@@ -223,7 +225,39 @@ TEST(ResolveSite, TakesTheMostPopulousPlaceOfTheNameAndSaysOthersExist)
     // Two places have the whole name; the one that only begins with it does not count.
     EXPECT_EQ(resolution.note_text,
               "velnor-table: --place \"Portsmouth\": took Portsmouth, England, United Kingdom (50.79899N 1.09125W, "
-              "Europe/London), the most populous of 2 places; --find-place \"Portsmouth\" lists them\n");
+              "Europe/London), the most populous of 2 places of that name; the next is Portsmouth, Virginia, "
+              "United States (36.83543N 76.29827W, America/New_York); --find-place \"Portsmouth\" lists them\n");
+}
+
+TEST(ResolveSite, TakesANameInAnotherLanguageAndRefusesOneThatOnlyBeginsNames)
+{
+    FakeLookups lookups;
+    lookups.places = {{"Vienna", "Vienna", "Austria", "AT", "Europe/Vienna", 48.20849, 16.37208, 1691468,
+                       PlaceMatch::other_name, "Wien"},
+                      {"Wiener Neustadt", "Lower Austria", "Austria", "AT", "Europe/Vienna", 47.80485, 16.23196,
+                       44820, PlaceMatch::prefix, ""}};
+    TableCommand wien = parsed_command(with_period({"--place", "Wien"}));
+    const SiteResolution taken = resolve_site(wien, lookups);
+    EXPECT_EQ(taken.exit_code, kExitSuccess) << taken.error_text;
+    EXPECT_EQ(wien.place_name, "Vienna, Austria");
+    EXPECT_EQ(taken.note_text, "");  // one place of that name
+
+    // Only names that begin with it: none is taken, the first few are named.
+    lookups.clocks_asked.clear();
+    lookups.places = {{"Tromsø", "Troms og Finnmark", "Norway", "NO", "Europe/Oslo", 69.6489, 18.95508, 52436,
+                       PlaceMatch::prefix, ""},
+                      {"Tromsdalen", "Troms og Finnmark", "Norway", "NO", "Europe/Oslo", 69.64, 19.0, 0,
+                       PlaceMatch::prefix, ""}};
+    TableCommand troms = parsed_command(with_period({"--place", "Troms"}));
+    const SiteResolution refused = resolve_site(troms, lookups);
+    EXPECT_EQ(refused.exit_code, kExitBadInput);
+    EXPECT_EQ(refused.error_text,
+              "velnor-table: --place \"Troms\" only begins the names of places: did you mean Tromsø, Troms og "
+              "Finnmark, Norway or Tromsdalen, Troms og Finnmark, Norway? Give the whole name; --find-place "
+              "\"Troms\" lists them\n");
+    EXPECT_EQ(troms.place_name, "");
+    EXPECT_FALSE(troms.zone_name.has_value());
+    EXPECT_TRUE(lookups.clocks_asked.empty());
 }
 
 TEST(ResolveSite, LetsZoneAndTzOverrideThePlacesZone)
@@ -301,8 +335,8 @@ TEST(FindPlaceListing, ListsOneTabSeparatedLineAPlaceOrRefusesNone)
     EXPECT_EQ(error, "");
     EXPECT_EQ(out,
               "Portsmouth\tEngland\tUnited Kingdom\t50.79899N\t1.09125W\tEurope/London\t194150\n"
-              "Portsmouth Heights\tVirginia\tUnited States\t36.82098N\t76.36883W\tAmerica/New_York\t99049\n"
-              "Portsmouth\tVirginia\tUnited States\t36.83543N\t76.29827W\tAmerica/New_York\t96201\n");
+              "Portsmouth\tVirginia\tUnited States\t36.83543N\t76.29827W\tAmerica/New_York\t96201\n"
+              "Portsmouth Heights\tVirginia\tUnited States\t36.82098N\t76.36883W\tAmerica/New_York\t99049\n");
 
     lookups.places.clear();
     out.clear();

@@ -95,3 +95,104 @@ TEST(BatchProgress, ShowsSitesDoneTheCurrentOneAndTheTimeLeft)
     // A site's name cannot move the cursor about.
     EXPECT_EQ(progress_line(0, 1, "a\rb", 0), "0/1 sites, a\\rb");
 }
+
+TEST(SitesFile, ReadsCsvAsSpreadsheetsWriteIt)
+{
+    std::string fault;
+    // Excel's byte-order mark, CR LF, and a quoted field holding a line
+    // break, a comma and doubled quotes (RFC 4180).
+    const std::vector<SiteLine> sites = read_sites(
+        "\xef\xbb\xbfname,latitude,longitude,zone\r\n"
+        "\"Santa\nRosa, CA\",38.3,-122.7,-8\r\n"
+        "\"Say \"\"hi\"\"\",52.5,13.4,1\r\n"
+        "\"Two\r\n"
+        "\r\n"
+        "breaks\",1,2,3\r\n"
+        "Last,1,2,3",
+        fault);
+    EXPECT_EQ(fault, "");
+    ASSERT_EQ(sites.size(), 4U);
+    EXPECT_EQ(sites[0].name, "Santa\nRosa, CA");
+    EXPECT_EQ(sites[0].line_number, 2);
+    EXPECT_EQ(sites[0].arguments,
+              (std::vector<std::string>{"--latitude", "38.3N", "--longitude", "122.7W", "--zone", "-8"}));
+    EXPECT_EQ(sites[1].name, "Say \"hi\"");
+    EXPECT_EQ(sites[1].line_number, 4);
+    EXPECT_EQ(sites[2].name, "Two\r\n\r\nbreaks");
+    EXPECT_EQ(sites[2].line_number, 5);
+    EXPECT_EQ(sites[3].name, "Last");
+    EXPECT_EQ(sites[3].line_number, 8);
+}
+
+TEST(SitesFile, RefusesAWholeFileItCannotReadRight)
+{
+    const std::string header = "name,place\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"Latin-1 on line 3", header + "Berlin,Berlin\nK\xf6ln,K\xf6ln\n",
+         "line 3 is not UTF-8: \"K\\xf6ln,K\\xf6ln\"; save the file as UTF-8"},
+        {"a byte-order mark that is not UTF-8's", "\xff\xfe" + header, "line 1 is not UTF-8: \"\\xff\\xfename,place\"; "
+                                                                       "save the file as UTF-8"},
+        {"a record too long", header + "Berlin," + std::string(kMaxSiteRecordBytes, 'B') + "\n",
+         "line 2 holds more than 4096 bytes: give each site on a shorter line"},
+        {"a quote never closed", header + "Berlin,Berlin\n\"Oslo,Oslo\nRome,Rome\n",
+         "line 3: a quoted field is never closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string fault;
+        EXPECT_TRUE(read_sites(c.text, fault).empty());
+        EXPECT_EQ(fault, c.fault);
+    }
+}
+
+TEST(SitesFile, TakesAsManySitesAsAllowedAndNoMore)
+{
+    std::string text = "name,place\n";
+    for (std::size_t i = 0; i < kMaxSites; ++i) {
+        text += "a,b\n";
+    }
+    std::string fault;
+    EXPECT_EQ(read_sites(text, fault).size(), kMaxSites);
+    EXPECT_EQ(fault, "");
+    text += "a,b\n";
+    EXPECT_TRUE(read_sites(text, fault).empty());
+    EXPECT_EQ(fault, "more than 200000 sites: give at most 200000 in one file");
+}
+
+TEST(SitesFile, CutsLongNamesKeepingThemApartAndLeavesReservedNames)
+{
+    const std::string long_name(300, 'a');
+    const std::string cut(kMaxFileStemBytes, 'a');
+    EXPECT_EQ(safe_file_names({long_name + "1", long_name + "2", "index", "Index", "x"}, "csv", {"index.csv"}),
+              (std::vector<std::string>{cut + ".csv", cut + "-2.csv", "index-2.csv", "Index-3.csv", "x.csv"}));
+    // Another extension does not clash with it.
+    EXPECT_EQ(safe_file_names({"index"}, "txt", {"index.csv"}), (std::vector<std::string>{"index.txt"}));
+}
+
+TEST(BatchProgress, KeepsTheLineNarrowerThanTheTerminal)
+{
+    struct Case {
+        std::size_t columns;
+        const char* current;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "Santa Rosa", "1/4 sites, Santa Rosa, about 0:03 left"},
+        {80, "Santa Rosa", "1/4 sites, Santa Rosa, about 0:03 left"},
+        // 38 characters fit in 39 columns, not in 38: the name gives way.
+        {39, "Santa Rosa", "1/4 sites, Santa Rosa, about 0:03 left"},
+        {38, "Santa Rosa", "1/4 sites, Santa Ros, about 0:03 left"},
+        {30, "Santa Rosa", "1/4 sites, S, about 0:03 left"},
+        // Characters, not bytes: each of these is one column.
+        {34, "S\xc3\xa3o Paulo", "1/4 sites, S\xc3\xa3o P, about 0:03 left"},
+        {20, "Santa Rosa", "1/4 sites, , about "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(progress_line(1, 4, c.current, 1.0, c.columns), c.line) << c.columns;
+    }
+}

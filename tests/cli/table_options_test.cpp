@@ -329,3 +329,46 @@ TEST(TableCommandRun, WritesToTheGivenDescriptorWhenNoFileIsNamed)
     ::close(full);
     EXPECT_EQ(error_text, std::string("velnor-table: File write error: standard output: ") + std::strerror(ENOSPC) + "\n");
 }
+
+TEST(TableOptions, RefusesTextThatIsNotUtf8ShowingTheBadBytes)
+{
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> must_mention;
+    };
+    // Latin-1 spellings a terminal set to it sends.
+    const std::vector<Case> cases = {
+        {{"--place", "K\xf6ln", "--year", "2027", "--month", "1"}, {"--place \"K\\xf6ln\"", "UTF-8"}},
+        {{"--place=M\xfcnchen", "--year", "2027", "--month", "1"}, {"--place \"M\\xfcnchen\"", "UTF-8"}},
+        {{"--find-place", "Z\xfcrich"}, {"--find-place \"Z\\xfcrich\"", "UTF-8"}},
+        {{"--latitude", "52N", "--longitude", "13E", "--tz", "Europe/Z\xfcrich", "--year", "2027", "--month", "1"},
+         {"--tz \"Europe/Z\\xfcrich\""}},
+        {{"--latitude", "52N", "--longitude", "13E", "--zone", "1", "--year", "2027", "--month", "1", "-o", "t\xe9.txt"},
+         {"-o \"t\\xe9.txt\""}},
+        {{"--sites", "s\xe9.csv", "-o", "."}, {"--sites \"s\\xe9.csv\""}},
+        // A sequence cut short, and a stray continuation byte as an argument
+        // of its own.
+        {{"--place", "\xc3", "--year", "2027", "--month", "1"}, {"--place \"\\xc3\""}},
+        {{"\x80"}, {"argument 1 \"\\x80\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.must_mention.front());
+        expect_refused(parse(c.args), c.must_mention);
+    }
+}
+
+TEST(TableOptions, RefusesAHugeValueShowingOnlyItsStart)
+{
+    const std::string huge(10'485'760, 'x');
+    const std::string beyond(kMaxArgumentBytes + 1, 'y');
+    const std::string allowed(kMaxArgumentBytes, 'z');
+    for (const std::string* value : {&huge, &beyond}) {
+        const ParsedCommandLine parsed = parse({"--place", value->c_str(), "--year", "2027", "--month", "1"});
+        expect_refused(parsed, std::vector<std::string>{"--place", "too long", "4096",
+                                                        "bytes in all]", std::to_string(value->size())});
+        EXPECT_LT(parsed.error_text.size(), 400U);
+    }
+    // At the limit the value is read (and refused as a place's name would be
+    // only when looked up).
+    EXPECT_TRUE(parse({"--place", allowed.c_str(), "--year", "2027", "--month", "1"}).command.has_value());
+}

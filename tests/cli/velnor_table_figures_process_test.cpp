@@ -39,6 +39,55 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
 // One command gives, per night, the Moon's illumination and phase, the
 // moon-free dark windows and their hours, the golden hour's edge, and the
 // month's principal phases beside.
+TEST(VelnorTableFigures, ThePhasesFileHoldsThePhasesEventsKeeps)
+{
+    ScratchDir dir;
+    const std::string all = dir.file("all.csv");
+    const std::string chosen = dir.file("chosen.csv");
+    ASSERT_EQ(run_table_tool(with(kTucson, {"--format", "csv", "--phases", all})).exit_status, 0);
+    const ToolResult r =
+        run_table_tool(with(kTucson, {"--format", "csv", "--events", "sunset,full_moon,new_moon", "--phases", chosen}));
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    // The lines of every phase that name a full or a new moon, in order.
+    std::string expected;
+    for (const std::string& line : split_text(read_bytes(all), '\n')) {
+        const bool kept = line.rfind("date,", 0) == 0 || line.find(",full moon") != std::string::npos ||
+                          line.find(",new moon") != std::string::npos;
+        if (kept && !line.empty()) {
+            expected += line + "\n";
+        }
+    }
+    EXPECT_EQ(read_bytes(chosen), expected);
+    EXPECT_NE(read_bytes(chosen), read_bytes(all));
+}
+
+// The seasons and apsides --figures adds are no phase --events chooses:
+// they stay in the file, even when --events keeps no phase at all.
+TEST(VelnorTableFigures, ThePhasesFileKeepsTheSeasonsAndApsidesWhateverEventsKeeps)
+{
+    ScratchDir dir;
+    const std::vector<std::string> figures = {"--format", "csv", "--figures", "seasons,apsides"};
+    const std::string all = dir.file("all.csv");
+    ASSERT_EQ(run_table_tool(with(with(kTucson, figures), {"--phases", all})).exit_status, 0);
+    std::string others;
+    for (const std::string& line : split_text(read_bytes(all), '\n')) {
+        const bool phase = line.find(" moon") != std::string::npos || line.find(" quarter") != std::string::npos;
+        if (!phase && !line.empty()) {
+            others += line + "\n";
+        }
+    }
+    // March 2027 holds an equinox and the Moon's apsides.
+    ASSERT_NE(others.find(",march equinox\n"), std::string::npos) << others;
+    ASSERT_NE(others.find(",perigee\n"), std::string::npos) << others;
+    for (const char* events : {"sunset", "sunrise,sunset,astronomical_dusk"}) {
+        SCOPED_TRACE(events);
+        const std::string chosen = dir.file("chosen.csv");
+        const ToolResult r = run_table_tool(with(with(kTucson, figures), {"--events", events, "--phases", chosen}));
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_EQ(read_bytes(chosen), others);
+    }
+}
+
 TEST(VelnorTableFigures, TucsonsMarchByNightInOneCommand)
 {
     ScratchDir dir;

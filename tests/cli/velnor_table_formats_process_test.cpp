@@ -21,6 +21,7 @@
 #include "tests/cli/refused_input.h"
 #include "tests/cli/tool_process.h"
 #include "tests/files/held_lock.h"
+#include "tests/support/split_text.h"
 #include "tests/tables/scratch_dir.h"
 
 namespace {
@@ -287,6 +288,83 @@ TEST(VelnorTableFormats, ChartAimedAtTheTablesFileUnderAnotherNameIsRefused)
             write_bytes(out, "mine");
             expect_tool_refused(run_table_tool(with(kMay, args), out), "velnor-table: --chart \"");
             EXPECT_EQ(read_bytes(out), "mine");
+        }
+    }
+}
+
+// By night the formats programs read take each event into the night that
+// holds its instant, from clock noon of the night's date to noon of the
+// next, and the dark windows follow: at high latitudes in summer the Sun
+// sets after midnight (Reykjavik's latitude, June 2001), an astronomical
+// dusk comes after midnight (Wales, May 2072), and a sunrise can fall on
+// the next evening (the Greenland Sea, August 2005).
+TEST(VelnorTableFormats, ByNightEachEventIsInTheNightThatHoldsItsInstant)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> site;
+        // Nights that must print a sunset (the Sun sets every night here).
+        std::vector<std::string> nights_with_sunset;
+    };
+    const Case cases[] = {
+        {"64N in June", {"--latitude", "64N", "--longitude", "22W", "--zone", "0", "--year", "2001", "--month", "6"},
+         {"2001-06-19", "2001-06-20", "2001-06-21", "2001-06-22", "2001-06-23", "2001-06-24"}},
+        {"52.9N in May",
+         {"--latitude", "52.8872N", "--longitude", "5.5949W", "--zone", "0", "--year", "2072", "--month", "5"},
+         {}},
+        {"73.8N in August",
+         {"--latitude", "73.7953N", "--longitude", "7.5238W", "--zone", "-1", "--year", "2005", "--month", "8"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.site;
+        args.insert(args.end(), {"--layout", "night", "--format", "csv"});
+        const ToolResult r = run_table_tool(args);
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        std::vector<std::string> lines = split_text(r.out, '\n');
+        const std::vector<std::string> names = split_text(lines.front(), ',');
+        const auto column = [&](const std::string& name) {
+            return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+        };
+        for (std::size_t l = 1; l < lines.size() && !lines[l].empty(); ++l) {
+            const std::vector<std::string> cells = split_text(lines[l], ',');
+            const std::string& night = cells[0];
+            // "YYYY-MM-DD HH:MM:SS" compares as the instants do.
+            const std::string start = night + " 12:00:00";
+            const std::string next =
+                split_text(lines[l + 1 < lines.size() && !lines[l + 1].empty() ? l + 1 : l], ',').front();
+            for (std::size_t k = 0; k < kEventKinds; ++k) {
+                const std::string event(event_name(static_cast<EventKind>(k)));
+                const std::string& date = cells[column(event + "_date")];
+                if (date.empty()) {
+                    continue;
+                }
+                const std::string at = date + " " + cells[column(event + "_time")];
+                EXPECT_GE(at, start) << night << " " << event;
+                if (next != night) {
+                    EXPECT_LT(at, next + " 12:00:00") << night << " " << event;
+                }
+            }
+            // A dark window begins at a printed event (the astronomical
+            // dusk, or the moonset when the Moon is up then), or at the
+            // night's start when it is dark by then.
+            const std::string& windows = cells[column("dark_windows")];
+            if (!windows.empty()) {
+                const std::string first_start = windows.substr(0, windows.find('/'));
+                const auto printed = [&](const std::string& event) {
+                    return cells[column(event + "_date")] + "T" + cells[column(event + "_time")];
+                };
+                EXPECT_TRUE(first_start == printed("astronomical_dusk") || first_start == printed("moonset") ||
+                            first_start == night + "T12:00:00")
+                    << night << " " << windows;
+            }
+        }
+        for (const std::string& night : c.nights_with_sunset) {
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const std::string& text) { return text.rfind(night + ",", 0) == 0; });
+            ASSERT_NE(line, lines.end()) << night;
+            EXPECT_FALSE(split_text(*line, ',')[column("sunset_date")].empty()) << night;
         }
     }
 }

@@ -21,7 +21,8 @@ TEST(VelnorTableSiteNames, WritesAPlacesYearInItsZonesClockTime)
 {
     const ToolResult r = run_table_tool({"--place", "Berlin", "--year", "2027", "--whole-year", "--format", "csv"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
-    EXPECT_EQ(r.err, "");  // one Berlin of that name
+    // Berlin, New Hampshire has the name too: the one taken is said.
+    EXPECT_EQ(r.err.rfind("velnor-table: --place \"Berlin\": took Berlin, Germany (52.5", 0), 0u) << r.err;
     EXPECT_EQ(line_count(r.out), 366u);
     // 28 March, the day the clocks go forward (01:00 UT): its first events
     // at +01:00, the later ones at +02:00; the day before all at +01:00,
@@ -62,9 +63,53 @@ TEST(VelnorTableSiteNames, SaysWhichPlaceItTookWhenOthersMatch)
                                          "json"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_NE(r.err.find("took Portsmouth, England, United Kingdom"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the next is Portsmouth, Virginia, United States of America"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--find-place"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("\"name\": \"Portsmouth, England, United Kingdom\""), std::string::npos);
     EXPECT_NE(r.out.find("\"time_zone\": \"Europe/London\""), std::string::npos);
+}
+
+TEST(VelnorTableSiteNames, TakesPlacesAsPeopleSpellThem)
+{
+    // Each name gives its city, in that city's zone, and names no other:
+    // accents, native names, a name libgeonames lacks, and one whose own
+    // town is small beside the city people mean.
+    struct Case {
+        const char* query;
+        const char* label_begins;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"Zürich", "Zurich, Canton of Zurich, Switzerland", "Europe/Zurich"},
+        {"Köln", "Cologne, North Rhine-Westphalia, Germany", "Europe/Berlin"},
+        {"Wien", "Vienna, Austria", "Europe/Vienna"},
+        {"Lisboa", "Lisbon, Lisbon District, Portugal", "Europe/Lisbon"},
+        {"Singapore", "Singapore", "Asia/Singapore"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const ToolResult r = run_table_tool({"--place", c.query, "--year", "2027", "--month", "3", "--format", "json"});
+        EXPECT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(std::string("\"name\": \"") + c.label_begins), std::string::npos) << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(std::string("\"time_zone\": \"") + c.zone + "\""), std::string::npos);
+    }
+    // Mexico City over the town of Mexico in the Philippines, and the town named as the next.
+    const ToolResult mexico = run_table_tool({"--place", "Mexico", "--year", "2027", "--month", "3", "--format",
+                                              "json"});
+    EXPECT_EQ(mexico.exit_status, 0) << mexico.err;
+    EXPECT_NE(mexico.out.find("\"time_zone\": \"America/Mexico_City\""), std::string::npos);
+    EXPECT_NE(mexico.err.find("took Mexico City, Mexico"), std::string::npos) << mexico.err;
+    EXPECT_NE(mexico.err.find("the next is Mexico, Central Luzon, Philippines"), std::string::npos) << mexico.err;
+}
+
+TEST(VelnorTableSiteNames, RefusesANameThatOnlyBeginsPlaceNames)
+{
+    const ToolResult r = run_table_tool({"--place", "Troms", "--year", "2027", "--month", "3"});
+    EXPECT_EQ(r.exit_status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(line_count(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("did you mean Tromsø, Troms og Finnmark, Norway"), std::string::npos) << r.err;
 }
 
 TEST(VelnorTableSiteNames, ListsPlacesMostPopulousFirst)
@@ -96,6 +141,8 @@ TEST(VelnorTableSiteNames, RefusesUnknownNamesWithExitTwo)
         {{"--place", "Xyzzyville", "--year", "2027", "--month", "3"}, {"--place", "Xyzzyville"}},
         {{"--place", "Portsmouth, Mars", "--year", "2027", "--month", "3"}, {"--place", "Portsmouth, Mars"}},
         {{"--find-place", "Xyzzyville"}, {"--find-place", "Xyzzyville"}},
+        {{"--place", "K\xf6ln", "--year", "2027", "--month", "3"}, {"--place"}},
+        {{"--place", "M\xfcnchen", "--year", "2027", "--month", "3"}, {"--place"}},
         {{"--place", "Berlin", "--latitude", "52N", "--year", "2027", "--month", "3"}, {"--latitude", "--place"}},
     };
     for (const Case& c : cases) {

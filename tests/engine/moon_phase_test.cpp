@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "engine/astro.h"
 
@@ -109,5 +110,30 @@ TEST(MoonPhaseName, GivesEachPrincipalNameToOneDatePerPhase)
         EXPECT_EQ(days[MoonPhaseName::first_quarter], 12);
         EXPECT_EQ(days[MoonPhaseName::full_moon], 12);
         EXPECT_EQ(days[MoonPhaseName::last_quarter], 13);
+    }
+}
+
+// The illuminated percentage at 0h UT as PyEphem 4.1.4's geocentric places
+// and distances give it (the phase angle from the elongation), far from
+// 2000 and near it. The series place the Moon to a few arcminutes, worth
+// 0.1 point; measured per era (docs/accuracy.md), every 0h UT of 1000 to
+// 3000 is within 0.3. Read on UT instead of Terrestrial Time the Moon lags
+// by Delta T, over half a point by 3000.
+TEST(MoonIlluminatedPercent, MatchesPyEphemAcrossTheCenturies)
+{
+    constexpr double kTolerancePercent = 0.3;
+    struct Case {
+        int year, month, day;
+        double percent;
+    };
+    const Case cases[] = {
+        {1000, 9, 25, 33.88}, {1250, 5, 27, 30.97}, {2024, 3, 17, 48.33},
+        {2300, 1, 30, 59.23}, {2849, 2, 22, 56.85}, {3000, 4, 5, 61.41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                     std::to_string(c.day));
+        EXPECT_NEAR(moon_illuminated_percent(mjd_ut(c.year, c.month, c.day, 0)), c.percent,
+                    kTolerancePercent);
     }
 }

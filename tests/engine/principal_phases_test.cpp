@@ -15,9 +15,7 @@ constexpr double kMinutesPerDay = 1440;
 
 // The series place the Moon to a few arcminutes and the Moon gains on the
 // Sun about half an arcminute a minute, so a phase may be off by up to
-// about eight minutes; the series also run on UT where the ephemerides run
-// on TT (a minute apart in these years), and the published times are
-// rounded to the minute.
+// about eight minutes; the published times are rounded to the minute.
 constexpr double kPhaseToleranceMinutes = 10;
 
 struct Published {
@@ -152,5 +150,59 @@ TEST(PrincipalPhases, SolvesEachInstantToASecond)
         };
         EXPECT_LT(past_target(p.mjd - kSecond), 0.0);
         EXPECT_GT(past_target(p.mjd + kSecond), 0.0);
+    }
+}
+
+namespace {
+
+struct DistantPhase {
+    int year, month, day, hour, minute, second;  // UT
+    PrincipalPhase phase;
+    double tolerance_minutes;
+};
+
+// Measured against PyEphem per era (docs/accuracy.md): every phase within
+// 10 minutes in 1900-2100, 15 in 1500-1899 and 2101-2500, 35 in the
+// centuries beyond (31 at worst), where the series' own terms drift most.
+constexpr double kModernMinutes = 10;
+constexpr double kNearMinutes = 15;
+constexpr double kDistantMinutes = 35;
+
+// PyEphem 4.1.4 (next_new_moon and its kin, from 1 March of each year),
+// UT; dates before 1582 in the Julian calendar, as both sides count them.
+const std::vector<DistantPhase> kPyEphemPhases = {
+    {1000, 3, 8, 21, 47, 4, PrincipalPhase::new_moon, kDistantMinutes},
+    {1000, 3, 15, 19, 29, 51, PrincipalPhase::first_quarter, kDistantMinutes},
+    {1000, 3, 22, 20, 47, 33, PrincipalPhase::full_moon, kDistantMinutes},
+    {1250, 3, 26, 15, 18, 46, PrincipalPhase::last_quarter, kDistantMinutes},
+    {1700, 3, 20, 16, 46, 54, PrincipalPhase::new_moon, kNearMinutes},
+    {1700, 3, 28, 0, 42, 44, PrincipalPhase::first_quarter, kNearMinutes},
+    {2024, 3, 17, 4, 10, 41, PrincipalPhase::first_quarter, kModernMinutes},
+    {2300, 3, 22, 3, 44, 5, PrincipalPhase::new_moon, kNearMinutes},
+    {2300, 3, 14, 17, 1, 53, PrincipalPhase::last_quarter, kNearMinutes},
+    // The first quarter of January 2849 once came 54 minutes late.
+    {2849, 1, 23, 1, 17, 58, PrincipalPhase::first_quarter, kDistantMinutes},
+    {2849, 3, 22, 17, 20, 21, PrincipalPhase::first_quarter, kDistantMinutes},
+    {2849, 3, 29, 21, 6, 4, PrincipalPhase::full_moon, kDistantMinutes},
+    {3000, 3, 5, 17, 0, 23, PrincipalPhase::first_quarter, kDistantMinutes},
+    {3000, 3, 28, 0, 36, 31, PrincipalPhase::new_moon, kDistantMinutes},
+};
+
+}  // namespace
+
+// Far from 2000 the Moon's place along its orbit runs on Terrestrial Time,
+// an hour ahead of UT by 2849: read on UT, the phases came late.
+TEST(PrincipalPhases, MatchPyEphemAcrossTheCenturies)
+{
+    for (const DistantPhase& p : kPyEphemPhases) {
+        const double reference = astro::modified_julian_date(
+            p.day, p.month, p.year, p.hour + p.minute / 60.0 + p.second / 3600.0);
+        SCOPED_TRACE(describe(p.year, {p.month, p.day, p.hour, p.minute}) + " " +
+                     std::string(principal_phase_name(p.phase)));
+        // Phases of a kind are 29.5 days apart: three days either side hold one.
+        const std::vector<double> instants =
+            instants_of(principal_phases(reference - 3, reference + 3), p.phase);
+        ASSERT_EQ(instants.size(), 1u);
+        EXPECT_NEAR(instants[0] * kMinutesPerDay, reference * kMinutesPerDay, p.tolerance_minutes);
     }
 }

@@ -16,15 +16,20 @@ failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# complete WORD...: the sorted replies for the command line "velnor-table
+# run_completion WORD...: COMPREPLY for the command line "velnor-table
 # WORD...", the cursor at the end of the last word.
-complete_line() {
+run_completion() {
   COMP_WORDS=("$tool" "$@")
   COMP_CWORD=$#
   COMP_LINE="${COMP_WORDS[*]}"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   _comp_velnor_table "$tool" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+}
+
+# complete_line WORD...: those replies sorted, on one line.
+complete_line() {
+  run_completion "$@"
   printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
 }
 
@@ -62,10 +67,42 @@ done <<'CASES'
 --month names|--month Ma|Mar May
 --month all|--month J|Jan Jul Jun
 --tz|--tz Europe/Be|Europe/Belfast Europe/Belgrade Europe/Berlin
+--tz every zone|--tz Fac|Factory
 --tz outside|--tz Etc/GMT+1|Etc/GMT+1 Etc/GMT+10 Etc/GMT+11 Etc/GMT+12
 --tz none of posix or right|--tz posix/Eur|
 --latitude takes no file|--latitude 3|
+--events names|--events sunr|sunrise
+--events after a comma|--events sunrise,moonr|sunrise,moonrise
+--sun-altitude names|--sun-altitude gol|golden-hour
+--sun-altitude after a comma|--sun-altitude -4,bl|-4,blue-hour
+--place needs a letter|--place ''|
 CASES
+
+# replies_include NAME WANTED WORD...: one of the replies for "velnor-table
+# WORD..." is WANTED (a place name may hold spaces).
+replies_include() {
+  local name=$1 wanted=$2 reply
+  shift 2
+  run_completion "$@"
+  for reply in "${COMPREPLY[@]}"; do
+    [ "$reply" = "$wanted" ] && return
+  done
+  expect "$name" "${COMPREPLY[*]}" "... $wanted ..."
+}
+
+# Every --events name --help lists is offered, and nothing else.
+help_events=$("$tool" --help | awk '$1 == "--events" { on = 1 } on && /\(default/ { print; exit } on { print }' |
+  grep -oE '[a-z]+_[a-z_]+|moonrise|moonset|sunrise|sunset' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ $//')
+expect "--events offers every event" "$(complete_line --events '')" "$help_events"
+
+# --place and --find-place: the gazetteer's names, accents and case aside,
+# in English and in other languages, with spaces.
+replies_include "--place accents" "Zürich" --place Zür
+replies_include "--place without accents" "Reykjavík" --place reykjav
+replies_include "--place other language" "Wien" --place wie
+replies_include "--place spaces" "New York City" --place "new york c"
+replies_include "--place hyphens" "Aix-en-Provence" --place "aix en"
+replies_include "--find-place" "Portsmouth" --find-place Portsm
 
 # The zone list leaves out what is not a zone file and the posix/ and
 # right/ copies.
@@ -76,7 +113,19 @@ done
 printf '# tz zone descriptions\nDE\t+5230+01322\tEurope/Berlin\n' > "$scratch/zoneinfo/zone.tab"
 printf 'not a zone\n' > "$scratch/zoneinfo/Europe/Notes"
 ln -s Berlin "$scratch/zoneinfo/Europe/Busingen"
-expect "--tz fixture" "$(VELNOR_ZONEINFO=$scratch/zoneinfo complete_line --tz '')" "Europe/Berlin Europe/Busingen"
+ln -s Europe/Berlin "$scratch/zoneinfo/localtime"
+offered=$(VELNOR_ZONEINFO=$scratch/zoneinfo complete_line --tz '')
+expect "--tz fixture" "$offered" "Europe/Berlin Europe/Busingen"
+# The tool takes as a zone exactly what is offered: the others it refuses
+# as no zone (exit 2), the offered ones it reads (these, not being whole
+# zone files, as damaged: exit 1).
+for name in Europe/Berlin Europe/Busingen posix/Europe/Bern right/Europe/Berlin zone.tab Europe/Notes localtime Europe; do
+  VELNOR_ZONEINFO=$scratch/zoneinfo "$tool" --latitude 52N --longitude 13E --tz "$name" --year 2027 --month 3 \
+    >/dev/null 2>&1
+  status=$?
+  case " $offered " in *" $name "*) wanted=1 ;; *) wanted=2 ;; esac
+  expect "--tz $name as offered" "$status" "$wanted"
+done
 
 # Files after -o, --output, --chart, --phases and --sites.
 mkdir -p "$scratch/files/out"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,4 +153,30 @@ TEST(RemoveStaleTemporaries, LeavesThisProcesssOwnFileAndOtherFoldersAlone)
     EXPECT_TRUE(std::filesystem::exists(folder / "Velnor.cfg.tmp.4242"));
     EXPECT_TRUE(std::filesystem::exists(folder / "sub/Velnor.cfg.tmp.5"));
     EXPECT_FALSE(std::filesystem::exists(folder / "Velnor.cfg.tmp.5"));
+}
+
+// A run that holds its temporary file locked keeps it, however old it is
+// and whatever the process table says; the same file unlocked goes.
+TEST(RemoveStaleFiles, LeavesAFileAnotherRunHoldsLocked)
+{
+    using std::chrono::seconds;
+    TempFolder folder;
+    make_file(folder / "held.part.5", seconds(3600));
+    make_file(folder / "free.part.5", seconds(3600));
+    make_file(folder / "other.txt", seconds(3600));
+    const int holder = ::open((folder / "held.part.5").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const auto owner = [](std::string_view name) {
+        return name.ends_with(".part.5") ? std::optional<pid_t>(5) : std::nullopt;
+    };
+
+    remove_stale_files(folder / "", owner, kOwnPid, check_with({}));
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "held.part.5"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "free.part.5"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.txt"));
+    ::close(holder);
+    remove_stale_files(folder / "", owner, kOwnPid, check_with({}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "held.part.5"));
 }

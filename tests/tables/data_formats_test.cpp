@@ -812,7 +812,8 @@ TEST(CsvAndJson, KeepOnlyTheChosenEventsColumnsWithTheirValuesUnchanged)
                                                                           name.rfind("moonset", 0) == 0 ||
                                                                           name.find("_dawn") != std::string::npos ||
                                                                           name.find("_dusk") != std::string::npos ||
-                                                                          name.rfind("solar_noon", 0) == 0;
+                                                                          name.rfind("solar_noon", 0) == 0 ||
+                                                                          name == "dark_windows";
                 if (!other_event || name == "sun_state") {
                     expected[name] = value;
                 }

@@ -215,8 +215,9 @@ TEST(ObserverFigures, FullMoonNightHasNoDarkWindowAndNewMoonNightIsDarkThroughou
 TEST(ObserverFigures, MoonPhaseIsForLocalMidnightByDayAndTheMiddleOfTheNightByNight)
 {
     // PyEphem 4.1.4, Moon().moon_phase at 07:00 UT (local midnight at zone
-    // -7) of these dates of March 2027. The series are measured within 0.4
-    // percentage points of it (docs/accuracy.md).
+    // -7) of these dates of March 2027. It departs from the geometry of
+    // PyEphem's own places by up to 0.2 percentage points in these years,
+    // and velnor's from that geometry by 0.06 (docs/accuracy.md).
     constexpr double kPyEphemTolerance = 0.5;
     struct Published {
         unsigned day;

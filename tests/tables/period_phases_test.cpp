@@ -42,8 +42,8 @@ const Reference kPyEphem2027[] = {
     {12, 6, 5, 22, 4, kFirst},   {12, 13, 16, 8, 42, kFull},   {12, 20, 9, 10, 50, kLast},
     {12, 27, 20, 12, 14, kNew},
 };
-// The largest difference measured against PyEphem over 2027 is 376 s, over
-// five years 606 s (docs/accuracy.md); a printed phase is to be read as
+// The largest difference measured against PyEphem over 2027 is 301 s, over
+// five years 441 s (docs/accuracy.md); a printed phase is to be read as
 // good to a few minutes.
 constexpr std::int64_t kToleranceSeconds = 400;
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -113,4 +113,32 @@ TEST(PeriodPhases, MonthsTogetherListTheYear)
         EXPECT_EQ(months[i].local.date.value, whole[i].local.date.value);
     }
     EXPECT_TRUE(period_phases({}).empty());
+}
+
+// January 2849 at zone +10: PyEphem 4.1.4's phases, UT to the second. The
+// series read on UT put the first quarter 54 minutes late (12:11:59 on the
+// clock); read on Terrestrial Time every phase of 2501-3000 is within 35
+// minutes of PyEphem's (docs/accuracy.md).
+TEST(PeriodPhases, OfADistantYearAreWithinThatEraToleranceOfPyEphem)
+{
+    constexpr double kDistantToleranceSeconds = 35 * 60;
+    const Reference january_2849[] = {
+        {1, 7, 8, 47, 54, kLast},
+        {1, 15, 14, 16, 43, kNew},
+        {1, 23, 1, 17, 58, kFirst},
+        {1, 29, 18, 20, 59, kFull},
+    };
+    const RunParameters p{-33.86, -151.21, 10, 2849, 1, false, false};
+    const std::vector<PeriodPhase> phases = period_phases(walked(p));
+    ASSERT_EQ(phases.size(), std::size(january_2849));
+    const auto zone_seconds = static_cast<std::int64_t>(p.time_zone * 3600);
+    for (std::size_t i = 0; i < phases.size(); ++i) {
+        const Reference& ref = january_2849[i];
+        SCOPED_TRACE(std::string(principal_phase_name(ref.phase)));
+        EXPECT_EQ(phases[i].phase, ref.phase);
+        const std::int64_t ut = civil::days_from_civil(2849, ref.month, ref.day) * kSecondsPerDay +
+                                ref.hour * 3600 + ref.minute * 60 + ref.second;
+        EXPECT_NEAR(static_cast<double>(local_seconds(phases[i].local)), static_cast<double>(ut + zone_seconds),
+                    kDistantToleranceSeconds);
+    }
 }

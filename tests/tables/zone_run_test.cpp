@@ -95,9 +95,9 @@ std::string written_zone_table(const ZoneRun& run)
 ZoneClock berlin_2027()
 {
     return {"Europe/Berlin",
-            {{unix_midnight(2026, 12, 29), kHour},
-             {unix_midnight(2027, 3, 28) + kHour, 2 * kHour},
-             {unix_midnight(2027, 10, 31) + kHour, kHour}}};
+            {{unix_midnight(2026, 12, 29), kHour, 0},
+             {unix_midnight(2027, 3, 28) + kHour, 2 * kHour, kHour},
+             {unix_midnight(2027, 10, 31) + kHour, kHour, 0}}};
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ TEST(ZoneRun, GivesEachEventTheOffsetInForceAtItsInstant)
     EXPECT_EQ(table.figure_values[27][noon_field].text.substr(0, 3), "13:");
 }
 
-TEST(ZoneClockTest, GivesTheOffsetInForceAndTheLeastAsStandard)
+TEST(ZoneClockTest, GivesTheOffsetInForceAndItsText)
 {
     // Dublin's rule as the database writes it: winter is the daylight
     // saving, an hour less than the summer's standard.
@@ -257,7 +257,6 @@ TEST(ZoneClockTest, GivesTheOffsetInForceAndTheLeastAsStandard)
     EXPECT_EQ(dublin.offset_at(1000), kHour);
     EXPECT_EQ(dublin.offset_at(1999), kHour);
     EXPECT_EQ(dublin.offset_at(5000), 0);
-    EXPECT_EQ(dublin.standard_offset(), 0);
     EXPECT_EQ(ZoneClock{}.offset_at(12345), 0);
 
     const std::pair<std::int32_t, const char*> texts[] = {
@@ -269,38 +268,104 @@ TEST(ZoneClockTest, GivesTheOffsetInForceAndTheLeastAsStandard)
     }
 }
 
-// The text table keeps its layout: a time daylight saving moves is the
-// clock's, and one it pushes past the row's 24 hours counts on (24:30:00).
-TEST(ZoneText, ShowsClockTimesAndCountsOnPastTheRowsEnd)
+// Apia's clocks in 2011 and 2012, as Python's zoneinfo gives them: -11 h
+// with daylight saving, then 30 December 2011 skipped to +14 h, +13 h
+// from April 2012.
+ZoneClock apia_2011_2012()
 {
-    const ZoneClock clock = berlin_2027();
-    DayEvents winter{};
-    DayEvents summer{};
-    for (std::size_t k = 0; k < kEventKinds; ++k) {
-        set_event_value(winter, static_cast<EventKind>(k), astro::kNoEvent);
-        set_event_value(summer, static_cast<EventKind>(k), astro::kNoEvent);
-    }
-    winter.sunrise = 27000.0 / kDay;   // 07:30:00
-    summer.sunrise = 16200.0 / kDay;   // 04:30:00 standard, 05:30:00 on the clock
-    summer.moonrise = 84600.0 / kDay;  // 23:30:00 standard, 00:30:00 next date
-    const RunParameters params{52.52, -13.405, 1, 2027, 1, false, false};
-    ZoneRun run{params, &clock, {}, {}};
-    run.rows.push_back({date_of(2027, 1, 10), {winter, 0}, {}, winter});
-    run.rows.push_back({date_of(2027, 6, 10), {summer, 0}, {}, summer});
-    const std::string text = written_zone_table(run);
-    EXPECT_NE(text.find("Timezone 1.0\r\nTime zone Europe/Berlin, daylight saving time included\r\n"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("2027/01/10   \t--:--:--  \t--:--:--  \t--:--:--  \t--:--:--  \t--:--:--  \t07:30:00  \t"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("2027/06/10   \t24:30:00  \t--:--:--  \t--:--:--  \t--:--:--  \t--:--:--  \t05:30:00  \t"),
-              std::string::npos)
-        << text;
+    return {"Pacific/Apia",
+            {{1293840000, -10 * kHour, kHour},
+             {1301752800, -11 * kHour, 0},
+             {1316872800, -10 * kHour, kHour},
+             {1325239200, 14 * kHour, kHour},
+             {1333202400, 13 * kHour, 0},
+             {1348927200, 14 * kHour, kHour}}};
+}
 
-    std::string cell;
-    append_moved_time_cell(cell, 25 * kHour + 61);
-    EXPECT_EQ(cell, "25:01:01  \t");
+// The text table's rows are the clock's dates: no time reaches 24:00:00 by
+// day, the site line gives the standard offset in force at the period's
+// start, and the words on daylight saving come only when it is in force.
+TEST(ZoneText, RowsAreTheClocksDatesAndSayWhenDaylightIsSaved)
+{
+    struct Case {
+        const char* what;
+        ZoneClock clock;
+        double latitude, longitude_west;
+        int year, month;
+        const char* zone_lines;
+    };
+    const ZoneClock phoenix{"America/Phoenix", {{0, -7 * kHour, 0}}};
+    const Case cases[] = {
+        {"Berlin in January", berlin_2027(), 52.52, -13.405, 2027, 1, "Timezone 1.0\r\nTime zone Europe/Berlin\r\n"},
+        {"Berlin in March", berlin_2027(), 52.52, -13.405, 2027, 3,
+         "Timezone 1.0\r\nTime zone Europe/Berlin, daylight saving time included\r\n"},
+        {"Berlin in July", berlin_2027(), 52.52, -13.405, 2027, 7,
+         "Timezone 1.0\r\nTime zone Europe/Berlin, daylight saving time included\r\n"},
+        {"Phoenix", phoenix, 33.4484, 112.074, 2027, 3, "Timezone -7.0\r\nTime zone America/Phoenix\r\n"},
+        {"Apia after the skipped day", apia_2011_2012(), -13.8333, 171.75, 2012, 7,
+         "Timezone 13.0\r\nTime zone Pacific/Apia\r\n"},
+        {"Apia across the skipped day", apia_2011_2012(), -13.8333, 171.75, 2011, 12,
+         "Timezone -11.0\r\nTime zone Pacific/Apia, daylight saving time included\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool by_night : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (by_night ? " by night" : " by day"));
+            const RunParameters params{c.latitude, c.longitude_west, 0, c.year, c.month, false, by_night};
+            astro observer;
+            const ZoneRun run = zone_run(params, &c.clock, observer);
+            const std::string text = written_zone_table(run);
+            EXPECT_NE(text.find(c.zone_lines), std::string::npos) << text;
+            // Every cell is a time of day (by night, of the clock from noon).
+            std::size_t cells = 0;
+            for (std::size_t at = text.find(":"); at != std::string::npos; at = text.find(":", at + 6)) {
+                if (at >= 2 && std::isdigit(static_cast<unsigned char>(text[at - 1])) != 0 && text[at + 3] == ':') {
+                    EXPECT_LT(std::stoi(text.substr(at - 2, 2)), 24) << text.substr(at - 2, 8);
+                    ++cells;
+                }
+            }
+            EXPECT_GT(cells, 100u);
+        }
+    }
+}
+
+// Apia's rows in the clock's dates: July 2012's sunrises near half past six
+// in the morning (+13 h at 171.75 W in winter), and 30 December 2011, a
+// date its clocks never showed, without an event.
+TEST(ZoneRun, ApiasRowsFollowItsClockAcrossTheSkippedDay)
+{
+    const ZoneClock apia = apia_2011_2012();
+    astro observer;
+    const ZoneRun july = zone_run({-13.8333, 171.75, 0, 2012, 7, false, false}, &apia, observer);
+    ASSERT_EQ(july.clock_rows.size(), 31u);
+    for (const ClockRow& row : july.clock_rows) {
+        EXPECT_GT(row.values.sunrise, 6.0 / 24);
+        EXPECT_LT(row.values.sunrise, 7.0 / 24);
+        EXPECT_EQ(row.utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 13 * kHour);
+    }
+    const ZoneRun december = zone_run({-13.8333, 171.75, 0, 2011, 12, false, false}, &apia, observer);
+    ASSERT_EQ(december.clock_rows.size(), 31u);
+    for (std::size_t k = 0; k < kEventKinds; ++k) {
+        EXPECT_LT(event_value(december.clock_rows[29].values, static_cast<EventKind>(k)), 0) << k;
+    }
+    EXPECT_GT(december.clock_rows[28].values.sunrise, 0);
+    EXPECT_GT(december.clock_rows[30].values.sunrise, 0);
+    EXPECT_EQ(december.clock_rows[28].utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], -10 * kHour);
+    EXPECT_EQ(december.clock_rows[30].utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 14 * kHour);
+}
+
+// Before 1970 too (instants below zero): Berlin's local mean time of 1890,
+// +00:53:28, its June sunrises near 03:45 on the clock.
+TEST(ZoneRun, RowsBefore1970HoldTheirEvents)
+{
+    const ZoneClock berlin_1890{"Europe/Berlin", {{-2524521600, 3208, 0}}};
+    astro observer;
+    const ZoneRun june = zone_run({52.52, -13.405, 0, 1890, 6, false, false}, &berlin_1890, observer);
+    ASSERT_EQ(june.clock_rows.size(), 30u);
+    for (const ClockRow& row : june.clock_rows) {
+        EXPECT_GT(row.values.sunrise, 3.5 / 24);
+        EXPECT_LT(row.values.sunrise, 4.0 / 24);
+        EXPECT_EQ(row.utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 3208);
+    }
 }
 
 TEST(ZonedFormats, AddTheOffsetToEachEventAndATimestampInJson)

@@ -2,22 +2,31 @@
 // format byte for byte as velnor-table does for the same site and period,
 // refuses the boxes as Run does, finds places and passes zone names on.
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/module_lookups.h"
+#include "settings/export_choices.h"
 #include "ui/export_dlg.h"
 #include "ui/velnor_dlg.h"
 #include "recording_services.h"
@@ -93,6 +102,23 @@ QString first_difference(const QByteArray& got, const QByteArray& expected)
     return QStringLiteral("same lines");
 }
 
+// Why `written` is not the file velnor-table writes when run with
+// `arguments`, which name the file `reference`: its exit status, a file too
+// short to be a table, or the first line that differs; empty when it is.
+QString mismatch_with_tool(const QString& written, const QStringList& arguments, const QString& reference)
+{
+    const ToolRun tool = run_tool(arguments);
+    if (tool.exit_code != 0) {
+        return QStringLiteral("velnor-table exited with %1: %2").arg(tool.exit_code).arg(QString::fromUtf8(tool.err));
+    }
+    const QByteArray got = file_bytes(written);
+    const QByteArray expected = file_bytes(reference);
+    if (expected.size() <= 200) {
+        return QStringLiteral("velnor-table wrote only %1 bytes").arg(expected.size());
+    }
+    return got == expected ? QString() : first_difference(got, expected);
+}
+
 void choose_format(CExportDlg& dialog, const QString& label)
 {
     auto* formats = control<QComboBox>(dialog, "exportFormat");
@@ -113,9 +139,18 @@ private slots:
     void exportMatchesVelnorTable();
     void badFieldsShowRunsMessages_data();
     void badFieldsShowRunsMessages();
-    void unknownZoneNameSaysWhatVelnorTableSays();
+    void failuresAreSaidInWords_data();
+    void failuresAreSaidInWords();
+    void periodChosenInExport_data();
+    void periodChosenInExport();
+    void choicesRememberedBetweenOpenings();
+    void damagedChoicesGiveDefaults_data();
+    void damagedChoicesGiveDefaults();
+    void lockedChoicesFileIsLeftAlone();
     void placeLookupFillsTheSite();
     void cancelledSaveWritesNothing();
+    void enterKeyActsWhereItIsPressed_data();
+    void enterKeyActsWhereItIsPressed();
 
 private:
     QString scratch_path(const QString& name) const { return scratch->filePath(name); }
@@ -217,12 +252,8 @@ void ExportDlgTest::exportMatchesVelnorTable()
     // The chart's rows end with --chart, the table's name -o.
     const QStringList destination =
         toolArguments.contains("--chart") ? QStringList{reference} : QStringList{"-o", reference};
-    const ToolRun tool = run_tool(arguments + toolArguments + destination);
-    QCOMPARE(tool.exit_code, 0);
-    const QByteArray got = file_bytes(written);
-    const QByteArray expected = file_bytes(reference);
-    QVERIFY(expected.size() > 200);
-    QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+    const QString mismatch = mismatch_with_tool(written, arguments + toolArguments + destination, reference);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void ExportDlgTest::badFieldsShowRunsMessages_data()
@@ -259,23 +290,48 @@ void ExportDlgTest::badFieldsShowRunsMessages()
     QCOMPARE(QApplication::focusWidget(), edit);
 }
 
-void ExportDlgTest::unknownZoneNameSaysWhatVelnorTableSays()
+void ExportDlgTest::failuresAreSaidInWords_data()
 {
+    QTest::addColumn<QString>("zoneName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("message");
+
+    // {file} stands for the chosen file's full path.
+    QTest::newRow("zone misspelt") << "Europe/Lisbn" << "t.csv" << false
+                                   << "Unknown time zone Europe/Lisbn. Did you mean Europe/Lisbon?";
+    QTest::newRow("zone like none") << "Qqqqqqqq/Zzzzzzzz" << "t.csv" << false
+                                    << "Unknown time zone Qqqqqqqq/Zzzzzzzz. Give a name of the tz database, "
+                                       "such as Europe/Berlin.";
+    QTest::newRow("folder missing") << "" << "missing/t.csv" << false
+                                    << QStringLiteral("The file {file} cannot be created: %1.")
+                                           .arg(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QTest::newRow("file locked") << "" << "t.csv" << true << "The file {file} is locked by another program.";
+}
+
+void ExportDlgTest::failuresAreSaidInWords()
+{
+    QFETCH(QString, zoneName);
+    QFETCH(QString, file);
+    QFETCH(bool, locked);
+    QFETCH(QString, message);
+
     CExportDlg dialog(example_start(), services, lookups);
-    control<QComboBox>(dialog, "exportZoneName")->setCurrentText(QStringLiteral("Europe/Berln"));
-    services.save_answer = scratch_path(QStringLiteral("never"));
+    control<QComboBox>(dialog, "exportZoneName")->setCurrentText(zoneName);
+    services.save_answer = scratch_path(file);
+    const int held = locked ? ::open(QFile::encodeName(*services.save_answer).constData(), O_RDWR | O_CREAT, 0600) : -1;
+    if (locked) {
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+    }
 
     dialog.OnExport();
 
-    QStringList arguments = kExampleArguments;
-    arguments.remove(arguments.indexOf("--zone"), 2);
-    const ToolRun tool = run_tool(arguments + QStringList{"--tz", "Europe/Berln"});
-    QCOMPARE(tool.exit_code, 2);
-    QString expected = QString::fromUtf8(tool.err).trimmed();
-    expected.remove(0, QStringLiteral("velnor-table: ").size());
-    QVERIFY(expected.contains(QStringLiteral("Europe/Berlin")));
-    QCOMPARE(services.warning_texts(), QStringList{expected});
-    QVERIFY(services.export_filters.isEmpty());
+    if (held >= 0) {
+        ::close(held);
+    }
+    QCOMPARE(services.warning_texts(), QStringList{message.replace(QStringLiteral("{file}"), *services.save_answer)});
+    // A refused zone is said before the file is asked for.
+    QCOMPARE(services.export_filters.size(), zoneName.isEmpty() ? 1 : 0);
 }
 
 void ExportDlgTest::placeLookupFillsTheSite()
@@ -309,12 +365,11 @@ void ExportDlgTest::placeLookupFillsTheSite()
     dialog.OnExport();
     QCOMPARE(services.warning_texts(), QStringList{kDone});
     const QString reference = scratch_path(QStringLiteral("reference.json"));
-    const ToolRun tool = run_tool({"--place", "Berlin", "--year", "2001", "--month", "5", "--layout", "day",
-                                   "--format", "json", "-o", reference});
-    QCOMPARE(tool.exit_code, 0);
-    const QByteArray got = file_bytes(*services.save_answer);
-    const QByteArray expected = file_bytes(reference);
-    QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+    const QString mismatch = mismatch_with_tool(*services.save_answer,
+                                                {"--place", "Berlin", "--year", "2001", "--month", "5", "--layout",
+                                                 "day", "--format", "json", "-o", reference},
+                                                reference);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void ExportDlgTest::cancelledSaveWritesNothing()
@@ -327,6 +382,231 @@ void ExportDlgTest::cancelledSaveWritesNothing()
     QCOMPARE(services.export_filters.size(), 1);
     QVERIFY(services.warnings.empty());
     QVERIFY(QDir(scratch->path()).isEmpty());
+}
+
+// Enter in the place box or the place list finds or takes a place; only
+// where Enter means "export" does the default button write a file.
+void ExportDlgTest::enterKeyActsWhereItIsPressed_data()
+{
+    QTest::addColumn<QString>("pressedIn");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("listsPlaces");
+    QTest::addColumn<bool>("exports");
+
+    QTest::newRow("return in the place box") << "exportPlaceEdit" << int(Qt::Key_Return) << true << false;
+    QTest::newRow("keypad enter in the place box") << "exportPlaceEdit" << int(Qt::Key_Enter) << true << false;
+    QTest::newRow("return in the place list") << "exportPlaceList" << int(Qt::Key_Return) << false << false;
+    QTest::newRow("return in the latitude box") << "exportLatitudeEdit" << int(Qt::Key_Return) << false << true;
+}
+
+void ExportDlgTest::enterKeyActsWhereItIsPressed()
+{
+    QFETCH(QString, pressedIn);
+    QFETCH(int, key);
+    QFETCH(bool, listsPlaces);
+    QFETCH(bool, exports);
+
+    CExportDlg dialog(example_start(), services, lookups);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    control<QLineEdit>(dialog, "exportPlaceEdit")->setText(QStringLiteral("Berlin"));
+    auto* list = control<QListWidget>(dialog, "exportPlaceList");
+    if (pressedIn == QStringLiteral("exportPlaceList")) {
+        dialog.OnFind();
+        list->setCurrentRow(0);
+    }
+    auto* target = control<QWidget>(dialog, pressedIn.toLatin1().constData());
+    target->setFocus();
+    services.save_answer = std::nullopt;
+
+    const auto modifier = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifier);
+
+    QCOMPARE(list->count() > 0, listsPlaces || pressedIn == QStringLiteral("exportPlaceList"));
+    QCOMPARE(services.export_filters.size(), exports ? 1 : 0);
+    QVERIFY(services.warnings.empty());
+}
+
+// Export starts from the main dialog's period and layout, and can change
+// them: the file is then velnor-table's for the period chosen here.
+void ExportDlgTest::periodChosenInExport_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QStringList>("period");
+
+    QTest::newRow("as the main dialog") << -1 << -1 << -1 << -1
+                                        << QStringList{"--year", "2001", "--month", "5", "--layout", "day"};
+    QTest::newRow("another month") << -1 << 11 << 2003 << -1
+                                   << QStringList{"--year", "2003", "--month", "12", "--layout", "day"};
+    QTest::newRow("a year by night") << 1 << -1 << 1999 << 1
+                                     << QStringList{"--year", "1999", "--whole-year", "--layout", "night"};
+}
+
+void ExportDlgTest::periodChosenInExport()
+{
+    QFETCH(int, kind);
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, layout);
+    QFETCH(QStringList, period);
+
+    CExportDlg dialog(example_start(), services, lookups);
+    auto* kind_list = control<QComboBox>(dialog, "exportPeriodKind");
+    auto* month_list = control<QComboBox>(dialog, "exportMonth");
+    auto* year_box = control<QSpinBox>(dialog, "exportYear");
+    auto* layout_list = control<QComboBox>(dialog, "exportLayout");
+    // The main dialog's May 2001, by day.
+    QCOMPARE(kind_list->currentText(), QStringLiteral("By Month"));
+    QCOMPARE(month_list->currentText(), QStringLiteral("May"));
+    QCOMPARE(year_box->value(), 2001);
+    QCOMPARE(layout_list->currentText(), QStringLiteral("By Day"));
+    if (kind >= 0) {
+        kind_list->setCurrentIndex(kind);
+    }
+    if (month >= 0) {
+        month_list->setCurrentIndex(month);
+    }
+    if (year >= 0) {
+        year_box->setValue(year);
+    }
+    if (layout >= 0) {
+        layout_list->setCurrentIndex(layout);
+    }
+    QCOMPARE(month_list->isEnabled(), kind_list->currentIndex() == 0);
+    choose_format(dialog, QStringLiteral("CSV"));
+    services.save_answer = scratch_path(QStringLiteral("period.csv"));
+
+    dialog.OnExport();
+
+    QCOMPARE(services.warning_texts(), QStringList{kDone});
+    const QString reference = scratch_path(QStringLiteral("reference.csv"));
+    const QStringList site{"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8"};
+    const QString mismatch = mismatch_with_tool(
+        *services.save_answer, site + period + QStringList{"--format", "csv", "-o", reference}, reference);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+// The place, zone name, format, kind of period and layout chosen in one
+// Export are there in the next, made afresh as in another run; the main
+// dialog's settings file keeps its 48 bytes.
+void ExportDlgTest::choicesRememberedBetweenOpenings()
+{
+    const QString settings = scratch_path(QStringLiteral("Velnor.cfg"));
+    {
+        CVelnorDlg main_dialog(settings.toStdString(), services, nullptr);
+        control<QAction>(main_dialog, "exportAction")->trigger();
+        main_dialog.reject();
+    }
+    // The main dialog's own warnings (no settings file yet) are not Export's.
+    services.warnings.clear();
+    QCOMPARE(services.export_starts.size(), std::size_t{1});
+    ExportStart start = example_start();
+    start.choices_path = services.export_starts.front().choices_path;
+    QCOMPARE(QString::fromStdString(start.choices_path), scratch_path(QStringLiteral("VelnorExport.cfg")));
+    {
+        CExportDlg first(start, services, lookups);
+        control<QLineEdit>(first, "exportPlaceEdit")->setText(QStringLiteral("Berlin"));
+        first.OnFind();
+        control<QListWidget>(first, "exportPlaceList")->setCurrentRow(0);
+        choose_format(first, QStringLiteral("JSON"));
+        control<QComboBox>(first, "exportPeriodKind")->setCurrentIndex(1);
+        control<QComboBox>(first, "exportLayout")->setCurrentIndex(1);
+        QTest::mouseClick(control<QPushButton>(first, "exportCloseButton"), Qt::LeftButton);
+    }
+    QCOMPARE(QFileInfo(settings).size(), qint64{48});
+
+    CExportDlg second(start, services, lookups);
+    QCOMPARE(control<QLineEdit>(second, "exportPlaceEdit")->text(), QStringLiteral("Berlin"));
+    QCOMPARE(control<QComboBox>(second, "exportZoneName")->currentText(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(control<QComboBox>(second, "exportFormat")->currentText(), QStringLiteral("JSON"));
+    QCOMPARE(control<QComboBox>(second, "exportPeriodKind")->currentText(), QStringLiteral("By Year"));
+    QCOMPARE(control<QComboBox>(second, "exportLayout")->currentText(), QStringLiteral("By Night"));
+    services.save_answer = scratch_path(QStringLiteral("berlin.json"));
+    second.OnExport();
+    QCOMPARE(services.warning_texts(), QStringList{kDone});
+    // The place itself is remembered: the file is --place's, its name in it.
+    const QString reference = scratch_path(QStringLiteral("reference.json"));
+    const QString mismatch = mismatch_with_tool(*services.save_answer,
+                                                {"--place", "Berlin", "--year", "2001", "--whole-year", "--layout",
+                                                 "night", "--format", "json", "-o", reference},
+                                                reference);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+// A choices file that is not what Export writes gives the defaults (the
+// main dialog's), field by field where a line alone is bad.
+void ExportDlgTest::damagedChoicesGiveDefaults_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("periodKind");
+
+    QTest::newRow("binary") << QByteArray("\x00\xff\x17=\x80\n\x01", 7) << "CSV" << "" << "By Month";
+    QTest::newRow("too long") << ("format=JSON\n" + QByteArray(5000, 'x')) << "CSV" << "" << "By Month";
+    QTest::newRow("unknown format and period")
+        << QByteArray("format=PDF\nperiod=fortnight\nzone=Europe/Berlin\n") << "CSV" << "Europe/Berlin"
+        << "By Month";
+    QTest::newRow("last line without its end") << QByteArray("zone=Asia/Tokyo\nperiod=year") << "CSV"
+                                               << "Asia/Tokyo" << "By Year";
+    QTest::newRow("place out of range")
+        << QByteArray("place=Nowhere\nplace_name=Nowhere\nplace_latitude=95\nplace_longitude=10\n") << "CSV"
+        << "" << "By Month";
+}
+
+void ExportDlgTest::damagedChoicesGiveDefaults()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, format);
+    QFETCH(QString, zone);
+    QFETCH(QString, periodKind);
+
+    ExportStart start = example_start();
+    start.choices_path = scratch_path(QStringLiteral("VelnorExport.cfg")).toStdString();
+    QFile file(QString::fromStdString(start.choices_path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    CExportDlg dialog(start, services, lookups);
+
+    QCOMPARE(control<QComboBox>(dialog, "exportFormat")->currentText(), format);
+    QCOMPARE(control<QComboBox>(dialog, "exportZoneName")->currentText(), zone);
+    QCOMPARE(control<QComboBox>(dialog, "exportPeriodKind")->currentText(), periodKind);
+    // A place out of range is not taken: the boxes keep the main dialog's site.
+    QCOMPARE(control<QLineEdit>(dialog, "exportLatitudeEdit")->text().toDouble(), 38.34416);
+    QVERIFY(services.warnings.empty());
+}
+
+// The choices are saved as the settings file is: never while another
+// program holds the file's lock.
+void ExportDlgTest::lockedChoicesFileIsLeftAlone()
+{
+    ExportStart start = example_start();
+    start.choices_path = scratch_path(QStringLiteral("VelnorExport.cfg")).toStdString();
+    const QByteArray before("format=JSON\n");
+    QFile file(QString::fromStdString(start.choices_path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+    const int held = ::open(start.choices_path.c_str(), O_RDONLY);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_SH | LOCK_NB) == 0);
+
+    {
+        CExportDlg dialog(start, services, lookups);
+        choose_format(dialog, QStringLiteral("CSV"));
+        dialog.reject();
+    }
+    ::close(held);
+
+    QCOMPARE(file_bytes(QString::fromStdString(start.choices_path)), before);
+    CExportDlg unlocked(start, services, lookups);
+    choose_format(unlocked, QStringLiteral("Chart (SVG)"));
+    unlocked.reject();
+    QVERIFY(file_bytes(QString::fromStdString(start.choices_path)).contains("format=Chart (SVG)\n"));
 }
 
 QTEST_MAIN(ExportDlgTest)

@@ -46,11 +46,53 @@ TEST(ZoneDatabase, GivesTheOffsetsAndTheirChangesThroughAYear)
     }
 }
 
+// Past 2037 the zone files list no change; their closing rule gives them.
+// Instants and offsets as Python's zoneinfo gives them (and as the rules
+// read: Berlin last Sunday of March and October at 01:00 UT; Sydney first
+// Sunday of April at 03:00 daylight time and of October at 02:00; Santiago
+// the first Saturday of April and of September at 24:00), with Apia's last
+// year of daylight saving and Berlin's local mean time before 1893.
+TEST(ZoneDatabase, FollowsTheZonesRuleInEveryYear)
+{
+    struct Case {
+        const char* name;
+        std::int64_t from;
+        std::vector<OffsetChange> expected;
+    };
+    constexpr std::int64_t k2050 = 2524608000;
+    constexpr std::int64_t k2012 = 1325376000;
+    constexpr std::int64_t k1890 = -2524521600;
+    constexpr std::int64_t kYear = 365 * 86400;
+    const Case cases[] = {
+        {"Europe/Berlin", k2050, {{k2050, kHour, 0}, {2531955600, 2 * kHour, kHour}, {2550704400, kHour, 0}}},
+        {"Australia/Sydney",
+         k2050,
+         {{k2050, 11 * kHour, kHour}, {2532528000, 10 * kHour, 0}, {2548252800, 11 * kHour, kHour}}},
+        {"America/Santiago",
+         k2050,
+         {{k2050, -3 * kHour, kHour}, {2532567600, -4 * kHour, 0}, {2545876800, -3 * kHour, kHour}}},
+        {"Pacific/Apia", k2012, {{k2012, 14 * kHour, kHour}, {1333202400, 13 * kHour, 0}, {1348927200, 14 * kHour, kHour}}},
+        {"Europe/Berlin", k1890, {{k1890, 3208, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.from));
+        const auto clock = zone_clock(c.name, c.from, c.from + kYear);
+        ASSERT_TRUE(clock.has_value());
+        ASSERT_EQ(clock->changes.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(clock->changes[i].utc_seconds, c.expected[i].utc_seconds) << i;
+            EXPECT_EQ(clock->changes[i].offset_seconds, c.expected[i].offset_seconds) << i;
+            EXPECT_EQ(clock->changes[i].save_seconds, c.expected[i].save_seconds) << i;
+        }
+    }
+}
+
 TEST(ZoneDatabase, KnowsLinksAndRefusesUnknownNames)
 {
     EXPECT_TRUE(zone_clock("US/Eastern", k2027, k2028).has_value());
     EXPECT_TRUE(zone_clock("UTC", k2027, k2028).has_value());
-    for (const char* name : {"Europe/Berln", "europe/berlin", "", "Mars/Olympus_Mons"}) {
+    for (const char* name : {"Europe/Berln", "europe/berlin", "", "Mars/Olympus_Mons", "../zoneinfo/UTC", "/UTC",
+                             "Europe/../UTC", "posix/Europe/Berlin", "right/UTC", "zone.tab", "Europe"}) {
         EXPECT_FALSE(zone_clock(name, k2027, k2028).has_value()) << name;
     }
 }
@@ -60,7 +102,12 @@ TEST(ZoneDatabase, ListsEveryNameOnce)
     const std::vector<std::string> names = zone_names();
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-    for (const char* name : {"Europe/Berlin", "Pacific/Kiritimati", "America/Argentina/Buenos_Aires", "US/Eastern"}) {
+    for (const char* name :
+         {"Europe/Berlin", "Pacific/Kiritimati", "America/Argentina/Buenos_Aires", "US/Eastern", "Factory"}) {
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
+    }
+    // Every name listed is a zone the lookup takes.
+    for (const std::string& name : names) {
+        EXPECT_TRUE(zone_clock(name, k2027, k2028).has_value()) << name;
     }
 }

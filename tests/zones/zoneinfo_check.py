@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Checks velnor-table --tz against an independent conversion: for six
-zones, every event of the months in which their clocks change equals the
---zone 0 table's instant converted with Python's zoneinfo (the system's tz
-database read by other code than ours), to the second: the same clock date,
-time and offset.
+"""Checks velnor-table --tz against an independent conversion: for zones
+in the months in which their clocks change, in years after 2037 (where
+only the zone file's closing rule gives the changes), across Apia's
+skipped day (2011-2012) and Kiritimati's (1995), and in Berlin's local
+mean time (1890), every event equals the --zone 0 table's instant
+converted with Python's zoneinfo (the system's tz database read by other
+code than ours), to the second: the same clock date, time and offset.
 
-By day each row is a date of the zone's standard time (its least offset of
-the year), so the --tz rows of a month must hold exactly the --zone 0
-events whose instant falls on those dates. By night every event must be
-one of them.
+By day each row is a date of the zone's clock, so the --tz rows of a month
+must hold exactly the --zone 0 events whose converted date falls in it.
+By night every event must be one of them, between clock noon of its night's
+date and clock noon of the next.
 
 usage: zoneinfo_check.py VELNOR_TABLE
 """
@@ -19,16 +21,24 @@ import subprocess
 import sys
 from zoneinfo import ZoneInfo
 
-YEAR = 2027
-# name, latitude, longitude, zone, months: the change-over months (Phoenix
-# and Kiritimati keep one offset; their months are checked all the same).
+# name, latitude, longitude, zone, year, months: the change-over months
+# (Phoenix and Kiritimati keep one offset in 2027; their months are
+# checked all the same).
 SITES = [
-    ("Berlin", "52.52N", "13.405E", "Europe/Berlin", [3, 10]),
-    ("New York", "40.7128N", "74.006W", "America/New_York", [3, 11]),
-    ("Auckland", "36.8485S", "174.7633E", "Pacific/Auckland", [4, 9]),
-    ("Lord Howe Island", "31.5553S", "159.0821E", "Australia/Lord_Howe", [4, 10]),
-    ("Phoenix", "33.4484N", "112.074W", "America/Phoenix", [3, 11]),
-    ("Kiritimati", "1.87N", "157.43W", "Pacific/Kiritimati", [1, 12]),
+    ("Berlin", "52.52N", "13.405E", "Europe/Berlin", 2027, [3, 10]),
+    ("New York", "40.7128N", "74.006W", "America/New_York", 2027, [3, 11]),
+    ("Auckland", "36.8485S", "174.7633E", "Pacific/Auckland", 2027, [4, 9]),
+    ("Lord Howe Island", "31.5553S", "159.0821E", "Australia/Lord_Howe", 2027, [4, 10]),
+    ("Phoenix", "33.4484N", "112.074W", "America/Phoenix", 2027, [3, 11]),
+    ("Kiritimati", "1.87N", "157.43W", "Pacific/Kiritimati", 2027, [1, 12]),
+    ("Berlin", "52.52N", "13.405E", "Europe/Berlin", 2050, [3, 7, 10]),
+    ("Sydney", "33.8688S", "151.2093E", "Australia/Sydney", 2061, [4, 6, 10]),
+    ("Santiago", "33.4489S", "70.6693W", "America/Santiago", 2045, [4, 7, 9]),
+    ("Apia", "13.8333S", "171.75W", "Pacific/Apia", 2011, [12]),
+    ("Apia", "13.8333S", "171.75W", "Pacific/Apia", 2012, [1, 7]),
+    ("Kiritimati", "1.87N", "157.43W", "Pacific/Kiritimati", 1995, [1]),
+    ("Kiritimati", "1.87N", "157.43W", "Pacific/Kiritimati", 1994, [12]),
+    ("Berlin", "52.52N", "13.405E", "Europe/Berlin", 1890, [6]),
 ]
 
 
@@ -73,41 +83,56 @@ def converted(kind, instant, zone):
     return (kind, local.strftime("%Y-%m-%d"), local.strftime("%H:%M:%S"), offset_text(local.utcoffset()))
 
 
-def standard_offset(zone, year):
-    """The least offset of the year, sampled hourly."""
-    start = dt.datetime(year, 1, 1, tzinfo=dt.timezone.utc) - dt.timedelta(days=3)
-    return min((start + dt.timedelta(hours=h)).astimezone(zone).utcoffset() for h in range(24 * 372))
-
-
 def table_events(rows):
     return [(kind, row[kind + "_date"], row[kind + "_time"], row[kind + "_utc_offset"])
             for row in rows for kind in kinds_of(rows) if row[kind + "_date"]]
 
 
+def night_strays(rows):
+    """Events of a night outside clock noon of its date to clock noon of the next."""
+    strays = []
+    for row in rows:
+        start = dt.datetime.fromisoformat(row["night"] + "T12:00:00")
+        for kind in kinds_of(rows):
+            if row[kind + "_date"]:
+                clock = dt.datetime.fromisoformat(row[kind + "_date"] + "T" + row[kind + "_time"])
+                if not start <= clock < start + dt.timedelta(days=1):
+                    strays.append((row["night"], kind, str(clock)))
+    return strays
+
+
 def check_site(tool, site):
-    name, latitude, longitude, zone_name, months = site
+    name, latitude, longitude, zone_name, year, months = site
     zone = ZoneInfo(zone_name)
-    standard = standard_offset(zone, YEAR)
-    events = utc_events(tool, latitude, longitude, [YEAR - 1, YEAR, YEAR + 1])
+    events = utc_events(tool, latitude, longitude, [year - 1, year, year + 1])
     all_converted = {converted(kind, instant, zone) for kind, instant in events}
     failures = []
     for month in months:
+        label = f"{name} {zone_name} {year}-{month:02d}"
         site_args = ["--latitude", latitude, "--longitude", longitude, "--tz", zone_name,
-                     "--year", str(YEAR), "--month", str(month)]
+                     "--year", str(year), "--month", str(month)]
         by_day = table_events(run_csv(tool, site_args))
-        expected = sorted(converted(kind, instant, zone) for kind, instant in events
-                          if (instant + standard).date().year == YEAR
-                          and (instant + standard).date().month == month)
+        expected = sorted(event for event in all_converted if event[1].startswith(f"{year:04d}-{month:02d}-"))
+        # A clock date holds one event of a kind, the later, as the
+        # observer keeps it: drop the earlier of two in one date.
+        latest = {}
+        for event in expected:
+            latest[(event[0], event[1])] = max(latest.get((event[0], event[1]), event), event,
+                                               key=lambda e: (e[2], e[3]))
+        expected = sorted(latest.values())
         if sorted(by_day) != expected:
             missing = sorted(set(expected) - set(by_day))[:5]
             extra = sorted(set(by_day) - set(expected))[:5]
-            failures.append(f"{name} {YEAR}-{month:02d} by day: not in the table {missing}, not converted {extra}")
-        by_night = table_events(run_csv(tool, site_args + ["--layout", "night"]))
+            failures.append(f"{label} by day: not in the table {missing}, not converted {extra}")
+        night_rows = run_csv(tool, site_args + ["--layout", "night"])
+        by_night = table_events(night_rows)
         stray = [e for e in by_night if e not in all_converted]
         if stray or not by_night:
-            failures.append(f"{name} {YEAR}-{month:02d} by night: not converted {stray[:5]}")
-        print(f"{name:17s} {zone_name:20s} {YEAR}-{month:02d}: {len(by_day)} events by day, "
-              f"{len(by_night)} by night, standard offset {offset_text(standard)}")
+            failures.append(f"{label} by night: not converted {stray[:5]}")
+        outside = night_strays(night_rows)
+        if outside:
+            failures.append(f"{label} by night: outside their nights {outside[:5]}")
+        print(f"{label}: {len(by_day)} events by day, {len(by_night)} by night")
     return failures
 
 

@@ -1,0 +1,73 @@
+#include "cli/failure_line.h"
+
+#include "cli/closest_names.h"
+#include "cli/table_options.h"
+#include "files/message_text.h"
+#include "tables/almanac_run.h"
+
+namespace {
+
+std::string line(const std::string& text)
+{
+    return std::string(kProgram) + ": " + escape_control_chars(text) + "\n";
+}
+
+std::string suggestion_text(const std::vector<std::string>& names)
+{
+    if (names.empty()) {
+        return "give a name of the tz database, as Europe/Berlin";
+    }
+    return "did you mean " + alternatives_text(names) + "?";
+}
+
+std::string file_line(RunOutcome outcome, const RunFailure& failure)
+{
+    // A lock held by another run or program reads as "Resource temporarily
+    // unavailable", which would not tell the user what happened.
+    const std::string reason = failure.error == std::errc::resource_unavailable_try_again
+                                   ? "the file is locked by another program"
+                                   : failure.error.message();
+    const std::string where = failure.subject.empty() ? "standard output" : failure.subject;
+    return std::string(kProgram) + ": " + run_message(outcome) + ": " + escape_control_chars(where) + ": " + reason +
+           "\n";
+}
+
+}  // namespace
+
+std::string failure_line(const RunFailure& failure)
+{
+    switch (failure.kind) {
+    case RunFailureKind::place_unknown:
+        return line("--place \"" + failure.subject +
+                    "\" is not in the gazetteer: give a town of 15,000 people or more, "
+                    "or --latitude and --longitude");
+    case RunFailureKind::place_only_begun:
+        return line("--place \"" + failure.subject + "\" only begins the names of places: did you mean " +
+                    alternatives_text(failure.suggestions, "; ") + "? Give the whole name; --find-place \"" + failure.subject +
+                    "\" lists them");
+    case RunFailureKind::zone_unknown:
+    case RunFailureKind::place_zone_unknown: {
+        const std::string option = failure.kind == RunFailureKind::zone_unknown ? "--tz" : "--place's zone";
+        return line(option + " \"" + failure.subject +
+                    "\" is not a zone of the tz database: " + suggestion_text(failure.suggestions));
+    }
+    case RunFailureKind::lookup_failed:
+        return line("cannot look the site up: " + failure.reason);
+    case RunFailureKind::library_failed:
+        return line(failure.reason);
+    case RunFailureKind::open_failed:
+        return file_line(RunOutcome::open_failed, failure);
+    case RunFailureKind::write_failed:
+        return file_line(RunOutcome::write_failed, failure);
+    }
+    return line(failure.reason);
+}
+
+int failure_exit_code(const RunFailure& failure)
+{
+    const bool unknown_name = failure.kind == RunFailureKind::place_unknown ||
+                              failure.kind == RunFailureKind::place_only_begun ||
+                              failure.kind == RunFailureKind::zone_unknown ||
+                              failure.kind == RunFailureKind::place_zone_unknown;
+    return unknown_name ? kExitBadInput : kExitFileError;
+}

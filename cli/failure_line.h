@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "tables/run_failure.h"
+
+// How velnor-table reports a failed run on standard error.
+
+// The one line for `failure`, program name in front, line end after,
+// control characters of the names and paths escaped
+// (escape_control_chars). It names the option the name came from (--place,
+// --tz, "--place's zone") and says what is allowed; a file's line is
+// "Couldn't open outfile" or "File write error", the path ("standard
+// output" for an empty one) and the system's reason, or "the file is
+// locked by another program".
+std::string failure_line(const RunFailure& failure);
+
+// kExitBadInput for a name that is not known, kExitFileError for anything
+// that could not be read or written.
+int failure_exit_code(const RunFailure& failure);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "places/place.h"
+
+// The offline sources the place index is built from, read at build time
+// only: Debian's libgeonames (about 24,000 cities of 15,000 people or more,
+// with region, country, population and zone; their names in some 190
+// languages in its catalogs) and the city list of libgweather-4-common's
+// Locations.xml (capitals and other cities libgeonames lacks, Singapore
+// among them, with their names in some 90 languages).
+
+// One place with its names in other languages, as written ("Wien",
+// "Viena", "Zürich" for Zurich), each once.
+struct SourcePlace {
+    Place place;
+    std::vector<std::string> other_names;
+};
+
+// Each letter of the Latin blocks with its plain ASCII spelling as GLib
+// transliterates it, "ø" as "o" as the gazetteers' own ASCII names have it;
+// letters without one are left out. By code point.
+std::vector<std::pair<char32_t, std::string>> transliterated_letters();
+
+// libgeonames' cities, with the names its catalogs under `locale_dir`
+// give them in other languages (those that fold to letters, not "?").
+// Throws std::runtime_error when the gazetteer is empty.
+std::vector<SourcePlace> geonames_places(const std::string& locale_dir,
+                                         const std::function<std::string(std::string_view)>& fold);
+
+// Adds the cities of `locations_xml` to `places`: a city within about
+// 50 km of a place of the same country and name (in any language) lends
+// that place its names; any other becomes a place of its own, of unknown
+// population, in the zone of the nearest place of its country. Throws
+// std::runtime_error when the file cannot be read.
+void add_gweather_cities(std::vector<SourcePlace>& places, const std::string& locations_xml,
+                         const std::string& locale_dir, const std::function<std::string(std::string_view)>& fold);

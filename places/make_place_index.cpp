@@ -1,0 +1,31 @@
+// make-place-index: the place index and the list of names, made at build
+// time from the gazetteers installed on the building machine.
+//   make-place-index INDEX NAMES LOCALE_DIR LOCATIONS_XML
+
+#include <exception>
+#include <iostream>
+
+#include "places/gazetteer_sources.h"
+#include "places/place_index_writer.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::cerr << "usage: make-place-index INDEX NAMES LOCALE_DIR LOCATIONS_XML\n";
+        return 2;
+    }
+    try {
+        const PlaceIndexWriter writer(transliterated_letters());
+        const auto fold = [&writer](std::string_view text) { return writer.fold(text); };
+        std::vector<SourcePlace> places = geonames_places(argv[3], fold);
+        add_gweather_cities(places, argv[4], argv[3], fold);
+        if (const auto failure = writer.write(places, argv[1], argv[2])) {
+            std::cerr << "make-place-index: " << *failure << '\n';
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "make-place-index: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+// Why a run made no table, as a value. The words are chosen where it is
+// shown: one line of standard error for velnor-table, a sentence in a box
+// for the window.
+
+enum class RunFailureKind {
+    place_unknown,       // `subject`, a place's name, is not in the gazetteer
+    place_only_begun,    // `subject` only begins the names of places, `suggestions`
+    zone_unknown,        // `subject` is not a zone of the tz database
+    place_zone_unknown,  // the same for the zone a place names itself
+    lookup_failed,       // the site could not be looked up at all: `reason`
+    library_failed,      // a library the run loads failed: `reason`
+    open_failed,         // the file `subject` could not be opened: `error`
+    write_failed,        // the file `subject` could not be written: `error`
+};
+
+struct RunFailure {
+    RunFailureKind kind = RunFailureKind::lookup_failed;
+    // The name or the file the failure concerns; a file's is empty for
+    // standard output.
+    std::string subject;
+    // For an unknown zone: the closest known names, closest first.
+    std::vector<std::string> suggestions;
+    // The system's reason of a file's failure; resource_unavailable_try_again
+    // when another program holds the file's lock.
+    std::error_code error;
+    // A lookup's or a library's own words.
+    std::string reason;
+};
+
+// A name that is not known (place_unknown, place_only_begun, zone_unknown,
+// place_zone_unknown), with the closest known ones.
+inline RunFailure unknown_name_failure(RunFailureKind kind, std::string name,
+                                       std::vector<std::string> suggestions = {})
+{
+    RunFailure failure;
+    failure.kind = kind;
+    failure.subject = std::move(name);
+    failure.suggestions = std::move(suggestions);
+    return failure;
+}
+
+// A file that failed (open_failed, write_failed) and the system's reason.
+inline RunFailure file_failure(RunFailureKind kind, std::string path, std::error_code error)
+{
+    RunFailure failure;
+    failure.kind = kind;
+    failure.subject = std::move(path);
+    failure.error = error;
+    return failure;
+}
+
+// A lookup or a library that failed (lookup_failed, library_failed), in
+// its own words.
+inline RunFailure reason_failure(RunFailureKind kind, std::string reason)
+{
+    RunFailure failure;
+    failure.kind = kind;
+    failure.reason = std::move(reason);
+    return failure;
+}

@@ -1,0 +1,58 @@
+// A failed run's value in velnor-table's words: one line of standard error
+// per kind, naming the option the name came from, and the exit status.
+
+#include "cli/failure_line.h"
+#include "cli/table_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+TEST(FailureLine, SaysEachKindInOneLineNamingTheOption)
+{
+    const std::string enoent = std::strerror(ENOENT);
+    struct Case {
+        const char* name;
+        RunFailure failure;
+        std::string line;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"place unknown",
+         unknown_name_failure(RunFailureKind::place_unknown, "Xyzzy"),
+         "velnor-table: --place \"Xyzzy\" is not in the gazetteer: give a town of 15,000 people or more, or "
+         "--latitude and --longitude\n",
+         kExitBadInput},
+        {"zone unknown, three names",
+         unknown_name_failure(RunFailureKind::zone_unknown, "Europe/Ber", {"A/B", "C/D", "E/F"}),
+         "velnor-table: --tz \"Europe/Ber\" is not a zone of the tz database: did you mean A/B, C/D or E/F?\n",
+         kExitBadInput},
+        {"place's zone unknown, no name",
+         unknown_name_failure(RunFailureKind::place_zone_unknown, "Mars/Base"),
+         "velnor-table: --place's zone \"Mars/Base\" is not a zone of the tz database: give a name of the tz "
+         "database, as Europe/Berlin\n",
+         kExitBadInput},
+        {"lookup failed",
+         reason_failure(RunFailureKind::lookup_failed, "the gazetteer could not be read"),
+         "velnor-table: cannot look the site up: the gazetteer could not be read\n", kExitFileError},
+        {"library failed, control characters escaped",
+         reason_failure(RunFailureKind::library_failed, "no zone A\nB"),
+         "velnor-table: no zone A\\nB\n", kExitFileError},
+        {"file not opened",
+         file_failure(RunFailureKind::open_failed, "/x/t\tcsv",
+                      std::make_error_code(std::errc::no_such_file_or_directory)),
+         "velnor-table: Couldn't open outfile: /x/t\\tcsv: " + enoent + "\n", kExitFileError},
+        {"file locked",
+         file_failure(RunFailureKind::open_failed, "t.csv",
+                      std::make_error_code(std::errc::resource_unavailable_try_again)),
+         "velnor-table: Couldn't open outfile: t.csv: the file is locked by another program\n", kExitFileError},
+        {"standard output not written",
+         file_failure(RunFailureKind::write_failed, "", std::make_error_code(std::errc::no_such_file_or_directory)),
+         "velnor-table: File write error: standard output: " + enoent + "\n", kExitFileError},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failure_line(c.failure), c.line) << c.name;
+        EXPECT_EQ(failure_exit_code(c.failure), c.exit_code) << c.name;
+    }
+}

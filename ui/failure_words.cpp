@@ -1,0 +1,49 @@
+#include "ui/failure_words.h"
+
+#include "cli/closest_names.h"
+
+namespace {
+
+std::string zone_words(const std::string& opening, const RunFailure& failure)
+{
+    if (failure.suggestions.empty()) {
+        return opening + " Give a name of the tz database, such as Europe/Berlin.";
+    }
+    return opening + " Did you mean " + alternatives_text(failure.suggestions) + "?";
+}
+
+std::string file_words(const char* what, const RunFailure& failure)
+{
+    // Another program's lock reads as "Resource temporarily unavailable".
+    if (failure.error == std::errc::resource_unavailable_try_again) {
+        return "The file " + failure.subject + " is locked by another program.";
+    }
+    return "The file " + failure.subject + " " + what + ": " + failure.error.message() + ".";
+}
+
+}  // namespace
+
+std::string failure_words(const RunFailure& failure)
+{
+    switch (failure.kind) {
+    case RunFailureKind::place_unknown:
+        return "No place called " + failure.subject +
+               " is in the gazetteer. Give a town of 15,000 people or more, or its latitude and longitude.";
+    case RunFailureKind::place_only_begun:
+        return "No place is called " + failure.subject + ", but it begins the names of " +
+               alternatives_text(failure.suggestions, "; ") + ". Give the whole name.";
+    case RunFailureKind::zone_unknown:
+        return zone_words("Unknown time zone " + failure.subject + ".", failure);
+    case RunFailureKind::place_zone_unknown:
+        return zone_words("The place's time zone " + failure.subject + " is unknown.", failure);
+    case RunFailureKind::lookup_failed:
+        return "The site cannot be looked up: " + failure.reason + ".";
+    case RunFailureKind::library_failed:
+        return "The table cannot be made: " + failure.reason + ".";
+    case RunFailureKind::open_failed:
+        return file_words("cannot be created", failure);
+    case RunFailureKind::write_failed:
+        return file_words("could not be written", failure);
+    }
+    return failure.reason;
+}

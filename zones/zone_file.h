@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/zone_clock.h"
+#include "zones/posix_rule.h"
+
+// A binary zone file of the tz database (TZif, RFC 8536), read and checked
+// whole before anything uses it: a damaged file is refused, never handed on.
+
+struct ZoneFile {
+    struct Transition {
+        std::int64_t utc_seconds;
+        std::size_t type;  // into types
+    };
+    std::vector<Transition> transitions;  // strictly in time order
+    std::vector<RuleClock> types;         // at least one; the first holds before the first transition
+    // The rule past the last transition, when the file has one.
+    std::optional<PosixRule> rule;
+};
+
+// Whether `bytes` begin as a zone file does ("TZif").
+bool looks_like_zone_file(std::string_view bytes);
+
+// The zone file in `bytes`, or the reason it is not a sound one in `why`.
+std::optional<ZoneFile> parse_zone_file(std::string_view bytes, std::string& why);
+
+// The offsets of `file` from `from_unix_seconds` to `to_unix_seconds`
+// named `name`: as zone_clock gives them. Daylight saving is always
+// counted forward: where the file's saving clock is the one behind (Dublin's
+// winter), the summer clock is taken as the one that saves daylight.
+ZoneClock zone_file_clock(const ZoneFile& file, const std::string& name, std::int64_t from_unix_seconds,
+                          std::int64_t to_unix_seconds);
