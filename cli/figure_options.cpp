@@ -9,6 +9,7 @@
 #include "cli/output_target.h"
 #include "tables/figure_fields.h"
 #include "tables/named_sun_altitudes.h"
+#include "tables/position_table.h"
 
 namespace {
 
@@ -20,6 +21,20 @@ constexpr std::size_t kMaxSunAltitudes = 16;
 
 constexpr const char* kAltitudesAllowed =
     "degrees -90 to 90, or golden-hour (+6) or blue-hour (-4), separated by commas, e.g. golden-hour,-12.5";
+
+// Each name and the figure it asks for.
+struct NamedFigure {
+    std::string_view name;
+    bool FigureRequest::*asked;
+};
+constexpr NamedFigure kNamedFigures[] = {
+    {"moon-transit", &FigureRequest::moon_transits},
+    {"moon-age", &FigureRequest::moon_age},
+    {"moon-distance", &FigureRequest::moon_distance},
+    {"solunar", &FigureRequest::solunar},
+    {"seasons", &FigureRequest::seasons},
+    {"apsides", &FigureRequest::apsides},
+};
 
 std::optional<double> parse_altitude(std::string_view text)
 {
@@ -80,6 +95,49 @@ std::optional<std::string> crossings_without_altitudes(const TableCommand& comma
     return std::nullopt;
 }
 
+std::optional<std::string> read_figures(const CLI::Option* option, TableCommand& command)
+{
+    if (option->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(option);
+    if (!parse_figure_names(text, command.figures)) {
+        std::string allowed = "names separated by commas from";
+        for (const std::string_view name : figure_names()) {
+            allowed += " " + std::string(name);
+        }
+        return bad_value("--figures", text, allowed);
+    }
+    if (command.format == TableFormat::text) {
+        return "--figures \"" + text + "\" is not allowed with --format text: give --format csv or json";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_positions(const CLI::Option* option, TableCommand& command)
+{
+    if (option->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(option);
+    const std::optional<int> minutes = parse_whole(text);
+    if (!minutes || *minutes < kLeastPositionStepMinutes || *minutes > kMostPositionStepMinutes) {
+        return bad_value("--positions", text, "a whole number of minutes between rows, 1 to 240, e.g. 10");
+    }
+    if (command.format != TableFormat::csv && command.format != TableFormat::json) {
+        return "--positions \"" + text + "\" is not allowed without --format csv or json: give --format csv or json";
+    }
+    const bool other = command.chart || command.phases || command.events || !command.figures.sun_altitudes_deg.empty() ||
+                       command.figures.moon_transits || command.figures.moon_age || command.figures.moon_distance ||
+                       command.figures.solunar || command.figures.seasons || command.figures.apsides;
+    if (other) {
+        return "--positions \"" + text + "\" writes the positions alone: give it without --chart, --phases, " +
+               "--events, --sun-altitude and --figures";
+    }
+    command.positions_step_minutes = *minutes;
+    return std::nullopt;
+}
+
 std::optional<std::string> read_phases(const CLI::Option* option, TableCommand& command)
 {
     if (option->results().empty()) {
@@ -106,7 +164,9 @@ std::optional<std::string> read_phases(const CLI::Option* option, TableCommand& 
             return refused;
         }
     }
-    if (command.events && !command.events->has_any_phase()) {
+    // The seasons and apsides --figures asks for fill the file whatever
+    // --events keeps.
+    if (command.events && !command.events->has_any_phase() && !command.figures.seasons && !command.figures.apsides) {
         return "--phases \"" + path + "\" is not allowed when --events keeps no phase: add new_moon, first_quarter, "
                "full_moon or last_quarter to --events";
     }
@@ -136,6 +196,21 @@ FigureOptions add_figure_options(CLI::App& app)
                                            "blue-hour -4; ics: as events (Golden hour\n"
                                            "begins...), e.g. --sun-altitude golden-hour")
                                ->type_name("DEG[,DEG...]");
+    options.figures = add_text_option(app, "--figures",
+                                      "with csv or json: add these figures to each row:\n"
+                                      "moon-transit (the Moon's meridian passages and\n"
+                                      "altitude), moon-age (days since new moon),\n"
+                                      "moon-distance (km, diameter in arcminutes),\n"
+                                      "solunar (major and minor periods); seasons\n"
+                                      "(equinoxes, solstices) and apsides (perigees,\n"
+                                      "apogees) join the principal phases")
+                          ->type_name("NAME[,NAME...]");
+    options.positions = add_text_option(app, "--positions",
+                                        "with csv or json: instead of the table, the\n"
+                                        "Sun's and the Moon's altitude and azimuth and\n"
+                                        "the Moon's illumination every this many minutes\n"
+                                        "(1 to 240) through the period")
+                            ->type_name("MINUTES");
     options.phases = add_text_option(app, "--phases",
                                      "with csv: also write the period's new moons,\n"
                                      "quarters and full moons (date,time,phase) into\n"
@@ -161,9 +236,48 @@ std::optional<std::vector<double>> parse_sun_altitudes(std::string_view text)
     }
 }
 
+const std::vector<std::string_view>& figure_names()
+{
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const NamedFigure& figure : kNamedFigures) {
+            out.push_back(figure.name);
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool parse_figure_names(std::string_view text, FigureRequest& request)
+{
+    FigureRequest marked = request;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const auto* figure = std::find_if(std::begin(kNamedFigures), std::end(kNamedFigures),
+                                          [&](const NamedFigure& f) { return equals_ignoring_case(item, f.name); });
+        if (figure == std::end(kNamedFigures)) {
+            return false;
+        }
+        marked.*(figure->asked) = true;
+        if (comma == std::string_view::npos) {
+            request = marked;
+            return true;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
 std::optional<std::string> read_figure_options(const FigureOptions& options, TableCommand& command)
 {
+    // The transits a chosen moon_transit event is taken from.
+    if (command.events && command.events->has_moon_transit()) {
+        command.figures.moon_transits = true;
+    }
     if (auto refused = read_sun_altitudes(options.sun_altitude, command)) {
+        return refused;
+    }
+    if (auto refused = read_figures(options.figures, command)) {
         return refused;
     }
     if (auto refused = crossings_without_altitudes(command)) {
@@ -172,5 +286,8 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (auto refused = read_phases(options.phases, command)) {
         return refused;
     }
-    return phases_without_file(command);
+    if (auto refused = phases_without_file(command)) {
+        return refused;
+    }
+    return read_positions(options.positions, command);
 }

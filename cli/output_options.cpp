@@ -120,7 +120,8 @@ OutputOptions add_output_options(CLI::App& app)
                                      "first_quarter, full_moon, last_quarter,\n"
                                      "sun_altitude_morning, sun_altitude_evening (the\n"
                                      "crossings of --sun-altitude), dark_window_begins,\n"
-                                     "dark_window_ends (by night) (default: all; ics:\n"
+                                     "dark_window_ends (by night), moon_transit (the\n"
+                                     "Moon's upper transits) (default: all; ics:\n"
                                      "sunrise,sunset and any --sun-altitude crossings)")
                          ->type_name("LIST");
     options.chart = add_text_option(app, "--chart",

@@ -13,6 +13,7 @@
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
 #include "tables/plain_output.h"
+#include "tables/position_table.h"
 #include "tables/year_chart.h"
 #include "tables/zone_chart.h"
 #include "tables/zone_data_table.h"
@@ -106,6 +107,15 @@ RunResult write_zone_table(const TableCommand& command, const ZoneRun& run,
 // output).
 RunResult write_outputs(const TableCommand& command, const Destinations& to, std::string& where)
 {
+    if (command.positions_step_minutes) {
+        const int step = *command.positions_step_minutes;
+        const std::vector<PositionRow> rows =
+            position_rows(command.params, step, command.zone_clock ? &*command.zone_clock : nullptr);
+        where = command.output;
+        return write_text(command.output,
+                          command.format == TableFormat::csv ? positions_csv(rows) : positions_json(rows, step),
+                          descriptor_for(command.output, to.open.table_fd, to));
+    }
     // One walk of the period, and one set of figures from it, serve the
     // table, the chart and the phases.
     astro observer;
@@ -137,7 +147,8 @@ RunResult write_outputs(const TableCommand& command, const Destinations& to, std
     }
     if (result.outcome == RunOutcome::done && command.phases) {
         const EventSelection events = command.events ? *command.events : EventSelection::all();
-        result = write_text(*command.phases, phases_csv(kept_phases(zone_phases(run), events)), descriptor_for(*command.phases, -1, to));
+        result = write_text(*command.phases, phases_csv(kept_phases(zone_phases(run, command.figures), events)),
+                            descriptor_for(*command.phases, -1, to));
         where = *command.phases;
     }
     return result;

@@ -8,6 +8,7 @@
 
 #include "cli/figure_options.h"
 #include "cli/help_formatter.h"
+#include "cli/horizon_options.h"
 #include "cli/option_text.h"
 #include "cli/output_options.h"
 #include "cli/period_options.h"
@@ -40,6 +41,10 @@ constexpr const char* kFooter =
     "  velnor-table --latitude 32.22N --longitude 110.97W --zone -7 --year 2027 \\\n"
     "               --month 3 --layout night --format csv -o tucson.csv \\\n"
     "               --sun-altitude golden-hour --phases tucson-phases.csv\n"
+    "  velnor-table --latitude 46.45N --longitude 6.6E --zone +1 --year 2027 \\\n"
+    "               --month 5 --format csv --figures solunar,moon-transit\n"
+    "  velnor-table --latitude 50.8N --longitude 1.1W --zone 0 --year 2027 \\\n"
+    "               --month 6 --elevation 30\n"
     "  velnor-table --place Berlin --year 2027 --whole-year --format csv\n"
     "  velnor-table --latitude 52.52N --longitude 13.40E --tz Europe/Berlin \\\n"
     "               --year 2027 --month 3\n"
@@ -195,6 +200,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     const PeriodOptions period = add_period_options(app);
     const OutputOptions output = add_output_options(app);
     const FigureOptions figures = add_figure_options(app);
+    const HorizonOptions horizon = add_horizon_options(app);
     const CLI::Option* find_place =
         add_text_option(app, "--find-place",
                         "list the gazetteer's places of this name (name,\n"
@@ -245,9 +251,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     std::optional<std::string> refused =
         repeated_option({site.latitude, site.longitude, site.zone, site.tz, site.place, period.year, period.month,
                          output.layout, output.output, output.format, output.events, output.chart, figures.sun_altitude,
-                         figures.phases, period.whole_year});
+                         figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
-        refused = repeated_option({sites, jobs});
+        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature});
     }
     if (!refused && sites->results().empty() && !jobs->results().empty()) {
         refused = "--jobs is allowed only with --sites";
@@ -259,6 +265,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
         refused = refused ? refused : read_period_options(period, command.params);
         refused = refused ? refused : read_table_shape_options(output, command);
         refused = refused ? refused : read_figure_options(figures, command);
+        refused = refused ? refused : read_horizon_options(horizon, command);
         if (refused) {
             return bad_input(*refused);
         }
@@ -285,6 +292,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     }
     if (!refused) {
         refused = read_figure_options(figures, command);
+    }
+    if (!refused) {
+        refused = read_horizon_options(horizon, command);
     }
     if (refused) {
         return bad_input(*refused);

@@ -43,6 +43,9 @@ struct TableCommand {
     // --events: which events CSV, JSON and the calendar keep; nullopt for
     // all of them (the calendar: sunrise and sunset).
     std::optional<EventSelection> events;
+    // --positions: the minutes between the rows of the Sun's and the
+    // Moon's places, written instead of the table; nullopt for the table.
+    std::optional<int> positions_step_minutes;
     // The principal phases' CSV file (--phases, with csv only); "" for
     // standard output; nullopt for none.
     std::optional<std::string> phases;

@@ -75,12 +75,18 @@ int astro::set_date(OleDate date)
 
 int astro::moon_rise_set(double& rise, double& set)
 {
-    return scan(kMoon, kMoonRiseAltitude, rise, set);
+    return scan(kMoon, moon_rise_altitude, rise, set);
 }
 
 int astro::sun_rise_set(double& rise, double& set)
 {
-    return scan(kSun, kSunRiseAltitude, rise, set);
+    return scan(kSun, sun_rise_altitude, rise, set);
+}
+
+void astro::set_rise_set_altitudes(double sun_deg, double moon_deg)
+{
+    sun_rise_altitude = sun_deg;
+    moon_rise_altitude = moon_deg;
 }
 
 int astro::twilight(double altitude, double& dusk, double& dawn)

@@ -56,12 +56,22 @@ public:
     // answers. Returns 0, or 1 with "Bad time !" when the date is invalid.
     int set_date(OleDate date);
 
-    // Moonrise and moonset (the Moon's centre crossing +8'). Returns 1 and
-    // writes nothing while neither a site nor a date has been set.
+    // Moonrise and moonset (the Moon's centre crossing +8', or the
+    // altitude set_rise_set_altitudes gave). Returns 1 and writes nothing
+    // while neither a site nor a date has been set.
     int moon_rise_set(double& rise, double& set);
 
-    // Sunrise and sunset (the Sun's centre crossing -50'). As moon_rise_set.
+    // Sunrise and sunset (the Sun's centre crossing -50', or the altitude
+    // set_rise_set_altitudes gave). As moon_rise_set.
     int sun_rise_set(double& rise, double& set);
+
+    // The altitudes, degrees, at which the Sun's and the Moon's centres
+    // rise and set from now on, for a height of eye or an air other than
+    // the standard (rise_set_altitude_deg); the twilights keep theirs.
+    // Until called, kSunRiseAltitude and kMoonRiseAltitude.
+    void set_rise_set_altitudes(double sun_deg, double moon_deg);
+    double get_sun_rise_altitude() const { return sun_rise_altitude; }
+    double get_moon_rise_altitude() const { return moon_rise_altitude; }
 
     // The evening (`dusk`, FIRST) and morning (`dawn`, SECOND) crossings of
     // the Sun's centre through `altitude` degrees: note the order, the
@@ -128,6 +138,8 @@ private:
     double latitude = 0;
     std::string error_text;
     std::int32_t error_flag = 0;
+    double sun_rise_altitude = kSunRiseAltitude;
+    double moon_rise_altitude = kMoonRiseAltitude;
 
     // The Sun's altitude samples of the date set: the sunrise question and
     // the three twilights sample the same Sun at the same whole hours, so

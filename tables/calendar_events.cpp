@@ -202,9 +202,16 @@ CalendarFile calendar_file(const ZoneRun& run, const DataTable& table, const std
                          sun_altitude_title(crossings.altitude_deg, morning));
             }
         }
+        if (table.events.has_moon_transit() && figures[r].moon_transits) {
+            for (const MoonTransit& transit : figures[r].moon_transits->upper) {
+                const std::int64_t instant =
+                    row_value_instant(run.rows[r].date, run.params.by_night, row_offset, transit.day_fraction);
+                list.add("moon_transit", instant, offset_at(instant), description);
+            }
+        }
     }
     for (const PeriodPhase& phase : table.phases) {
-        if (table.events.has(phase.phase)) {
+        if (phase.other.empty() && table.events.has(phase.phase)) {
             // The phase's clock time is the rows' or the zone's; the offset
             // in force at its instant takes it back to UT.
             const std::int64_t near = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);

@@ -29,6 +29,7 @@ constexpr double kColumnOverlap = 0.5;
 constexpr double kMoonMarkPerColumn = 1.2;
 constexpr double kSmallestMoonMark = 3.2;  // half the base of the triangle
 constexpr double kLargestMoonMark = 6;
+constexpr double kSolunarStripPerColumn = 0.3;  // the strip's share of its column's width
 // Column width from which every day of a month gets its number.
 constexpr double kEveryDayLabelWidth = 18;
 constexpr int kDayLabelStep = 5;
@@ -438,6 +439,31 @@ std::string site_text(double latitude, double longitude_west)
            (std::signbit(longitude_west) ? " E" : " W");
 }
 
+// The Moon's upper transits as ticks across their column, and the solunar
+// major periods as a strip down its left side; nothing at all (not even an
+// empty group) for a chart that was not asked for them, which stays as it
+// was. Styled in place, so that the style sheet of every chart stays too.
+std::string transits_svg(const YearChart& chart, const Geometry& g)
+{
+    std::string marks;
+    for (std::size_t i = 0; i < chart.columns.size(); ++i) {
+        const ChartColumn& column = chart.columns[i];
+        for (const HourSpan& span : column.solunar_major) {
+            const double top = g.y_of(span.begin_hours);
+            marks += "   <rect class=\"solunar-major\" x=\"" + num(g.x_of(i)) + "\" y=\"" + num(top) +
+                     "\" width=\"" + num(g.column_width * kSolunarStripPerColumn) + "\" height=\"" +
+                     num(g.y_of(span.end_hours) - top) + "\" fill=\"#2a9d8f\" fill-opacity=\"0.6\"/>\n";
+        }
+        for (const double hours : column.moon_transit_hours) {
+            const double y = g.y_of(hours);
+            marks += "   <line class=\"moon-transit\" x1=\"" + num(g.x_of(i)) + "\" y1=\"" + num(y) + "\" x2=\"" +
+                     num(g.x_of(i) + g.column_width) + "\" y2=\"" + num(y) +
+                     "\" stroke=\"#c2410c\" stroke-width=\"1.5\"/>\n";
+        }
+    }
+    return marks.empty() ? std::string() : "  <g class=\"moon-transits\">\n" + marks + "  </g>\n";
+}
+
 std::string chart_svg(const YearChart& chart)
 {
     const RunParameters& p = chart.params;
@@ -464,6 +490,7 @@ std::string chart_svg(const YearChart& chart)
     out += moonlight_svg(chart, g);
     out += grid_svg(chart, g);
     out += moon_svg(chart, g);
+    out += transits_svg(chart, g);
     out += phases_svg(chart, g);
     out += axes_svg(chart, g);
     out += legend_svg(g);

@@ -121,7 +121,7 @@ std::string phases_csv(const std::vector<PeriodPhase>& phases)
         if (zoned) {
             fields.emplace_back(utc_offset_iso(p.utc_offset_seconds.value_or(0)));
         }
-        fields.emplace_back(std::string(principal_phase_name(p.phase)));
+        fields.emplace_back(std::string(period_phase_name(p)));
         append_line(out, fields);
     }
     return out;

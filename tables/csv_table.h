@@ -24,6 +24,6 @@ std::string csv_table(const DataTable& table);
 
 // The principal phases as CSV, the companion of a CSV table: a header row
 // "date,time,phase", then one line per phase with its local date, clock
-// time and principal_phase_name; a named zone's phases (with their
-// offsets) add utc_offset before phase. LF line ends.
+// time and period_phase_name; a named zone's phases (with their offsets)
+// add utc_offset before phase. LF line ends.
 std::string phases_csv(const std::vector<PeriodPhase>& phases);

@@ -14,7 +14,7 @@ DataTable data_table(const RunParameters& params, const FigureRequest& request, 
     for (std::size_t i = 0; i < rows.size() && i < figures.size(); ++i) {
         table.figure_values.push_back(figure_field_values(rows[i].date, params.by_night, figures[i]));
     }
-    table.phases = period_phases(rows);
+    table.phases = period_phases(rows, request.seasons, request.apsides);
     return table;
 }
 
@@ -28,7 +28,7 @@ std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, con
 {
     std::vector<PeriodPhase> kept;
     std::copy_if(phases.begin(), phases.end(), std::back_inserter(kept),
-                 [&](const PeriodPhase& p) { return events.has(p.phase); });
+                 [&](const PeriodPhase& p) { return !p.other.empty() || events.has(p.phase); });
     return kept;
 }
 

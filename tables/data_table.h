@@ -31,7 +31,8 @@ struct DataTable {
     EventSelection events = EventSelection::all();
 };
 
-// The phases of `phases` that `events` keeps, in their order.
+// The phases of `phases` that `events` keeps, in their order; the seasons
+// and apsides (asked by --figures, not --events) are always kept.
 std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, const EventSelection& events);
 
 // Which of `names` (a table's columns) `table.events` keeps.

@@ -19,8 +19,8 @@
 // nautical_dawn, nautical_dusk, astronomical_dawn, astronomical_dusk,
 // solar_noon, new_moon, first_quarter, full_moon, last_quarter,
 // sun_altitude_morning, sun_altitude_evening, dark_window_begins,
-// dark_window_ends.
-inline constexpr std::size_t kSelectableEvents = kEventKinds + 9;
+// dark_window_ends, moon_transit (the Moon's upper transit).
+inline constexpr std::size_t kSelectableEvents = kEventKinds + 10;
 const std::vector<std::string_view>& selectable_event_names();
 
 inline constexpr std::size_t kSolarNoonIndex = kEventKinds;
@@ -28,6 +28,7 @@ inline constexpr std::size_t kSunAltitudeMorningIndex = kEventKinds + 5;
 inline constexpr std::size_t kSunAltitudeEveningIndex = kEventKinds + 6;
 inline constexpr std::size_t kDarkWindowBeginsIndex = kEventKinds + 7;
 inline constexpr std::size_t kDarkWindowEndsIndex = kEventKinds + 8;
+inline constexpr std::size_t kMoonTransitIndex = kEventKinds + 9;
 
 // The name of a principal phase as --events takes it: "new_moon", ...
 std::string phase_event_name(PrincipalPhase phase);
@@ -42,6 +43,7 @@ public:
 
     bool has(EventKind kind) const { return chosen_[static_cast<std::size_t>(kind)]; }
     bool has_solar_noon() const { return chosen_[kSolarNoonIndex]; }
+    bool has_moon_transit() const { return chosen_[kMoonTransitIndex]; }
     bool has(PrincipalPhase phase) const;
     // Whether any of the four principal phases is chosen.
     bool has_any_phase() const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/astro.h"
+#include "engine/moon_distance.h"
 #include "tables/clock_text.h"
 #include "tables/timestamp_text.h"
 
@@ -25,6 +26,15 @@ constexpr const char* kNightNames[] = {"dark_windows", "dark_duration", "astrono
 constexpr const char* kClockTimeSuffixes[] = {"_date", "_time"};
 constexpr const char* kZonedClockTimeSuffixes[] = {"_date", "_time", "_utc_offset", "_timestamp"};
 constexpr std::string_view kSolarNoonTime = "solar_noon_time";
+constexpr const char* kTransitPrefixes[] = {"moon_upper_transit", "moon_lower_transit"};
+constexpr const char* kTransitSuffixes[] = {"_altitude_deg", "_state"};
+constexpr const char* kAgeNames[] = {"moon_age_days"};
+constexpr const char* kDistanceNames[] = {"moon_distance_km", "moon_diameter_arcmin"};
+constexpr const char* kSolunarNames[] = {"solunar_major", "solunar_minor"};
+// A row without a transit, or (on a day longer than 24 hours) with two,
+// of which the first is given.
+constexpr std::string_view kNoTransitText = "none";
+constexpr std::string_view kTwoTransitsText = "two";
 
 FieldValue text_value(std::string text)
 {
@@ -36,17 +46,17 @@ FieldValue number_value(double value)
     return {FieldValue::Kind::number, one_decimal(value), {}};
 }
 
-// An azimuth just short of north rounds to 360.0, which is north: 0.0.
+FieldValue whole_number_value(double value)
+{
+    return {FieldValue::Kind::number, std::to_string(std::llround(value)), {}};
+}
+
 FieldValue azimuth_value(const std::optional<double>& azimuth)
 {
     if (!azimuth) {
         return {};
     }
-    FieldValue value = number_value(*azimuth);
-    if (value.text == kFullCircleText) {
-        value.text = kNorthText;
-    }
-    return value;
+    return {FieldValue::Kind::number, azimuth_text(*azimuth), {}};
 }
 
 FieldValue state_value(EventState state)
@@ -83,6 +93,57 @@ void add_clock_time_names(std::vector<std::string>& names, const std::string& pr
     }
 }
 
+// The clock time of a value of the row's counting, which here may fall
+// before the row (a solunar period that begins the evening before).
+ZonedTime row_clock_time(const OleDate& row_date, bool by_night, double value, const ClockTimeMap& shown)
+{
+    OleDate date = row_date;
+    double counted = value;
+    while (counted < 0) {
+        date.add_days(-1);
+        counted += 1;
+    }
+    const ClockTime clock = *clock_time_of(date, by_night, counted);
+    return shown ? shown(clock) : ZonedTime{clock, 0};
+}
+
+void add_transit(std::vector<FieldValue>& values, const OleDate& row_date, bool by_night,
+                 const std::vector<MoonTransit>& transits, const ClockTimeMap& shown)
+{
+    if (transits.empty()) {
+        add_clock_time(values, std::nullopt, shown);
+        values.emplace_back();
+        values.push_back(text_value(std::string(kNoTransitText)));
+        return;
+    }
+    add_clock_time(values, clock_time_of(row_date, by_night, transits.front().day_fraction), shown);
+    values.push_back(number_value(transits.front().altitude_deg));
+    values.push_back(transits.size() > 1 ? text_value(std::string(kTwoTransitsText)) : FieldValue{});
+}
+
+FieldValue spans_value(const OleDate& row_date, bool by_night, const std::vector<RowSpan>& spans,
+                       const ClockTimeMap& shown)
+{
+    FieldValue value{FieldValue::Kind::spans, {}, {}};
+    for (const RowSpan& span : spans) {
+        const ZonedTime start = row_clock_time(row_date, by_night, span.begin, shown);
+        const ZonedTime end = row_clock_time(row_date, by_night, span.end, shown);
+        value.spans.push_back({start.time, end.time, {}, {}});
+        if (shown) {
+            value.spans.back().start_utc_offset_seconds = start.utc_offset_seconds;
+            value.spans.back().end_utc_offset_seconds = end.utc_offset_seconds;
+        }
+    }
+    return value;
+}
+
+void add_names(std::vector<std::string>& names, bool asked, const auto& list)
+{
+    if (asked) {
+        names.insert(names.end(), std::begin(list), std::end(list));
+    }
+}
+
 }  // namespace
 
 std::string one_decimal(double value)
@@ -92,6 +153,13 @@ std::string one_decimal(double value)
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, kOneDecimal);
     std::string text(buffer.data(), result.ptr);
     return text == "-0.0" ? "0.0" : text;
+}
+
+std::string azimuth_text(double azimuth_deg)
+{
+    // An azimuth just short of north rounds to 360.0, which is north: 0.0.
+    const std::string text = one_decimal(azimuth_deg);
+    return text == kFullCircleText ? std::string(kNorthText) : text;
 }
 
 std::string sun_altitude_label(double altitude_deg)
@@ -122,16 +190,23 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
         add_clock_time_names(names, prefix + "_evening", zoned);
         names.push_back(prefix + "_state");
     }
+    if (request.moon_transits) {
+        for (const char* prefix : kTransitPrefixes) {
+            add_clock_time_names(names, prefix, zoned);
+            for (const char* suffix : kTransitSuffixes) {
+                names.push_back(std::string(prefix) + suffix);
+            }
+        }
+    }
+    add_names(names, request.moon_age, kAgeNames);
+    add_names(names, request.moon_distance, kDistanceNames);
+    add_names(names, request.solunar, kSolunarNames);
     return names;
 }
 
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& f,
                                             const ClockTimeMap& shown)
 {
-    const auto night_clock_of = [&](double value) {
-        const ClockTime clock = *clock_time_of(row_date, true, value);
-        return shown ? shown(clock) : ZonedTime{clock, 0};
-    };
     std::vector<FieldValue> values;
     values.push_back(number_value(f.moon.illuminated_percent));
     values.push_back(text_value(std::string(moon_phase_text(f.moon.name))));
@@ -149,17 +224,7 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
         values.push_back(state_value(state));
     }
     if (by_night) {
-        FieldValue windows{FieldValue::Kind::spans, {}, {}};
-        for (const RowSpan& span : f.dark_windows) {
-            const ZonedTime start = night_clock_of(span.begin);
-            const ZonedTime end = night_clock_of(span.end);
-            windows.spans.push_back({start.time, end.time, {}, {}});
-            if (shown) {
-                windows.spans.back().start_utc_offset_seconds = start.utc_offset_seconds;
-                windows.spans.back().end_utc_offset_seconds = end.utc_offset_seconds;
-            }
-        }
-        values.push_back(std::move(windows));
+        values.push_back(spans_value(row_date, true, f.dark_windows, shown));
         values.push_back(text_value(duration_text(f.dark_seconds)));
         values.push_back(text_value(duration_text(f.astronomical_night_seconds)));
     }
@@ -167,6 +232,21 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
         add_clock_time(values, clock_time_of(row_date, by_night, a.morning), shown);
         add_clock_time(values, clock_time_of(row_date, by_night, a.evening), shown);
         values.push_back(state_value(a.state));
+    }
+    if (f.moon_transits) {
+        add_transit(values, row_date, by_night, f.moon_transits->upper, shown);
+        add_transit(values, row_date, by_night, f.moon_transits->lower, shown);
+    }
+    if (f.moon_age_days) {
+        values.push_back(number_value(*f.moon_age_days));
+    }
+    if (f.moon_distance_km) {
+        values.push_back(whole_number_value(*f.moon_distance_km));
+        values.push_back(number_value(moon_diameter_arcmin(*f.moon_distance_km)));
+    }
+    if (f.solunar) {
+        values.push_back(spans_value(row_date, by_night, f.solunar->major, shown));
+        values.push_back(spans_value(row_date, by_night, f.solunar->minor, shown));
     }
     return values;
 }

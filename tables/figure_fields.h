@@ -44,10 +44,15 @@ struct FieldValue {
 // then for each asked Sun altitude A (as sun_altitude_label writes it)
 //   sun_altitude_A_morning_date, sun_altitude_A_morning_time,
 //   sun_altitude_A_evening_date, sun_altitude_A_evening_time,
-//   sun_altitude_A_state.
+//   sun_altitude_A_state;
+// then as asked: moon_upper_transit_date, moon_upper_transit_time,
+//   moon_upper_transit_altitude_deg, moon_upper_transit_state, the same for
+//   moon_lower_transit; moon_age_days; moon_distance_km,
+//   moon_diameter_arcmin; solunar_major, solunar_minor.
 // `zoned` (a named zone's table) adds after each clock time's _time field
 // its _utc_offset and _timestamp: solar_noon_utc_offset,
-// solar_noon_timestamp, sun_altitude_A_morning_utc_offset, ...
+// solar_noon_timestamp, sun_altitude_A_morning_utc_offset, ...,
+// moon_upper_transit_utc_offset, ...
 std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& request, bool zoned = false);
 
 // The values of `figures` of the row of `row_date`, in the order of
@@ -58,7 +63,10 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
 // `shown`, when given, turns each clock time (at the row's offset) into
 // the one written, a named zone's clock time with the offset in force, and
 // adds the offset (utc_offset_iso) and the timestamp (rfc3339_timestamp)
-// of each clock time, as figure_field_names(..., true) names them.
+// of each clock time, as figure_field_names(..., true) names them. A
+// transit's state is "none" when the row holds none, "two" when it holds
+// two (a day longer than 24 hours), of which the first is given; the
+// distance is in whole km; the solunar periods are lists of spans.
 using ClockTimeMap = std::function<ZonedTime(const ClockTime&)>;
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& figures,
                                             const ClockTimeMap& shown = {});
@@ -69,3 +77,7 @@ std::string sun_altitude_label(double altitude_deg);
 
 // `value` to one decimal, never in the C locale's form, never "-0.0".
 std::string one_decimal(double value);
+
+// An azimuth (0 to below 360) to one decimal, 0.0 for one that rounds to
+// 360.0: that is north.
+std::string azimuth_text(double azimuth_deg);

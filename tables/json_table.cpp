@@ -86,7 +86,7 @@ std::string json_phases(const std::vector<PeriodPhase>& all_phases, const EventS
             out += member("utc_offset", json_string(utc_offset_iso(*offset))) + ", " +
                    member("timestamp", json_string(rfc3339_timestamp(phases[i].local, *offset))) + ", ";
         }
-        out += member("phase", json_string(principal_phase_name(phases[i].phase))) + "}";
+        out += member("phase", json_string(period_phase_name(phases[i]))) + "}";
     }
     out += phases.empty() ? "],\n" : "\n  ],\n";
     return out;

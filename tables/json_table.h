@@ -28,7 +28,8 @@ std::string json_number(double value);
 //           last_date of the rows (null when there is none);
 //   "layout": "day" or "night";
 //   "principal_phases": one object per phase of the period, in time order:
-//           "date" and "time" (local) and "phase" (principal_phase_name);
+//           "date" and "time" (local) and "phase" (period_phase_name:
+//           a principal phase's, or when asked a season's or an apsis's);
 //   "rows": one object per record, the fields of record_field_names with
 //           the texts of record_field_texts (a named zone's table:
 //           zoned_field_names with timestamps), null for an event that does

@@ -5,6 +5,9 @@
 
 #include "engine/astro.h"
 #include "engine/horizon_azimuth.h"
+#include "engine/moon_age.h"
+#include "engine/moon_distance.h"
+#include "engine/solunar_periods.h"
 #include "tables/clock_text.h"
 
 namespace {
@@ -176,10 +179,10 @@ std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date)
     add_crossing(crossings, e.sunrise, true);
     add_crossing(crossings, e.sunset, false);
     sort_by_time(crossings);
-    const EventState state = event_state(astro::kSun, astro::kSunRiseAltitude, date.midnight_mjd, p.latitude,
+    const EventState state = event_state(astro::kSun, sun_rise_altitude_deg(p), date.midnight_mjd, p.latitude,
                                          p.longitude, e.sunrise, e.sunset);
     const bool up = up_at_start(crossings, above_all_along(state),
-                                above_threshold_at(p, astro::kSun, astro::kSunRiseAltitude, date.midnight_mjd));
+                                above_threshold_at(p, astro::kSun, sun_rise_altitude_deg(p), date.midnight_mjd));
     return total_seconds(up_spans(crossings, up, 0, kRowEnd));
 }
 
@@ -202,7 +205,7 @@ std::vector<RowSpan> moon_up_spans(const RunParameters& p, const PeriodRow& row,
     sort_by_time(crossings);
     const double start = row_start_mjd(row, p.by_night);
     const bool up = up_at_start(crossings, above_all_along(moon_state),
-                                above_threshold_at(p, astro::kMoon, astro::kMoonRiseAltitude, start));
+                                above_threshold_at(p, astro::kMoon, moon_rise_altitude_deg(p), start));
     return up_spans(crossings, up, 0, end);
 }
 
@@ -272,6 +275,53 @@ std::vector<AltitudeCrossings> altitude_crossings(const RunParameters& p, const 
     return out;
 }
 
+std::vector<RowSpan> row_spans(const std::vector<SolunarPeriod>& periods)
+{
+    std::vector<RowSpan> spans;
+    spans.reserve(periods.size());
+    for (const SolunarPeriod& period : periods) {
+        spans.push_back({period.begin, period.end});
+    }
+    return spans;
+}
+
+void add_moon_figures(const RunParameters& p, const FigureRequest& request, const PeriodRow& row, ObserverFigures& f)
+{
+    const double start = row_start_mjd(row, p.by_night);
+    RowTransits transits;
+    if (request.moon_transits || request.solunar) {
+        // Searched from the row's start, so the answers count as the row's.
+        transits.upper = moon_transits(Meridian::upper, start, p.latitude, p.longitude);
+        transits.lower = moon_transits(Meridian::lower, start, p.latitude, p.longitude);
+    }
+    const double moon_mjd = start + moon_instant(row, p.by_night);
+    if (request.moon_age) {
+        f.moon_age_days = moon_age_days(moon_mjd);
+    }
+    if (request.moon_distance) {
+        f.moon_distance_km = moon_distance_km(moon_mjd);
+    }
+    if (request.solunar) {
+        std::vector<double> centres;
+        for (const auto* list : {&transits.upper, &transits.lower}) {
+            for (const MoonTransit& t : *list) {
+                centres.push_back(t.day_fraction);
+            }
+        }
+        std::vector<double> horizon;
+        for (const double event : {row.values.moonrise, row.values.moonset}) {
+            if (printed(event)) {
+                horizon.push_back(event);
+            }
+        }
+        f.solunar = SolunarSpans{row_spans(solunar_periods(SolunarKind::major, centres)),
+                                 row_spans(solunar_periods(SolunarKind::minor, horizon))};
+    }
+    if (request.moon_transits) {
+        f.moon_transits = std::move(transits);
+    }
+}
+
 }  // namespace
 
 std::int64_t span_length_seconds(const RowSpan& span)
@@ -292,8 +342,8 @@ ObserverFigures observer_figures(const RunParameters& params, const FigureReques
     f.solar_noon = solar_noon(row.today.midnight_mjd, p.latitude, p.longitude);
     f.day_length_seconds = day_length_seconds(p, row.today);
 
-    f.moon_state = row_state(p, row, astro::kMoon, astro::kMoonRiseAltitude, v.moonrise, v.moonset);
-    f.sun_state = row_state(p, row, astro::kSun, astro::kSunRiseAltitude, v.sunrise, v.sunset);
+    f.moon_state = row_state(p, row, astro::kMoon, moon_rise_altitude_deg(p), v.moonrise, v.moonset);
+    f.sun_state = row_state(p, row, astro::kSun, sun_rise_altitude_deg(p), v.sunrise, v.sunset);
     f.civil_state = row_state(p, row, astro::kSun, astro::kCivilTwilightAltitude, v.civil_dawn, v.civil_dusk);
     f.nautical_state =
         row_state(p, row, astro::kSun, astro::kNauticalTwilightAltitude, v.nautical_dawn, v.nautical_dusk);
@@ -310,6 +360,7 @@ ObserverFigures observer_figures(const RunParameters& params, const FigureReques
         f.dark_seconds = total_seconds(f.dark_windows);
     }
     f.sun_altitudes = altitude_crossings(p, request, row);
+    add_moon_figures(p, request, row, f);
     return f;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/event_state.h"
 #include "engine/moon_phase.h"
+#include "engine/moon_transit.h"
 #include "engine/sun_transit.h"
 #include "tables/period_walk.h"
 #include "tables/run_parameters.h"
@@ -21,9 +22,18 @@
 // day fraction from local midnight of the date by day, from noon of the
 // night's date by night (0 to 1.5); any negative value means none.
 
-// The altitudes of the Sun's centre asked for beyond the table's own.
+// The altitudes of the Sun's centre asked for beyond the table's own, and
+// the Moon's figures asked by name; none of them unless asked.
 struct FigureRequest {
     std::vector<double> sun_altitudes_deg;  // -90 to 90 each, in the order asked, none twice
+    bool moon_transits = false;  // the Moon's upper and lower meridian transits
+    bool moon_age = false;       // days since the last new Moon
+    bool moon_distance = false;  // the Moon's distance and apparent diameter
+    bool solunar = false;        // the solunar major and minor periods
+    // Not of a row: the equinoxes and solstices, and the Moon's perigees
+    // and apogees, join the period's principal phases.
+    bool seasons = false;
+    bool apsides = false;
 };
 
 // A stretch of a row, begin < end, in the row's counting.
@@ -41,6 +51,17 @@ struct AltitudeCrossings {
     double morning;  // negative: none
     double evening;  // negative: none
     EventState state;
+};
+
+// The Moon's transits through the meridian within a row.
+struct RowTransits {
+    std::vector<MoonTransit> upper;
+    std::vector<MoonTransit> lower;
+};
+
+struct SolunarSpans {
+    std::vector<RowSpan> major;
+    std::vector<RowSpan> minor;
 };
 
 struct ObserverFigures {
@@ -97,6 +118,17 @@ struct ObserverFigures {
 
     // One per asked altitude, in the order asked.
     std::vector<AltitudeCrossings> sun_altitudes;
+
+    // Each only when asked (FigureRequest), else nullopt. The Moon's
+    // transits within the row's 24 hours, in the row's counting; its age
+    // (days) and distance (km) at the instant `moon` is given for; the
+    // solunar periods centred on the transits (major) and on the printed
+    // moonrise and moonset (minor), in time order, which may begin before
+    // the row (below 0) or end after it.
+    std::optional<RowTransits> moon_transits;
+    std::optional<double> moon_age_days;
+    std::optional<double> moon_distance_km;
+    std::optional<SolunarSpans> solunar;
 };
 
 // The figures of one walked row of the run `params` (its site and

@@ -1,12 +1,27 @@
 #include "tables/period_phases.h"
 
+#include <algorithm>
+
+#include "engine/lunar_apsides.h"
+#include "engine/seasons.h"
+
 namespace {
 
 constexpr double kOneDay = 1.0;
 
 }  // namespace
 
+std::string_view period_phase_name(const PeriodPhase& phase)
+{
+    return phase.other.empty() ? principal_phase_name(phase.phase) : phase.other;
+}
+
 std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows)
+{
+    return period_phases(rows, false, false);
+}
+
+std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows, bool with_seasons, bool with_apsides)
 {
     std::vector<PeriodPhase> phases;
     if (rows.empty()) {
@@ -14,15 +29,31 @@ std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows)
     }
     const double begin = rows.front().today.midnight_mjd;
     const double end = rows.back().today.midnight_mjd + kOneDay;
-    auto row = rows.begin();
+    std::vector<PeriodPhase> instants;
     for (const PhaseInstant& instant : principal_phases(begin, end)) {
-        // The phases come in time order: the date holding one is the last
+        instants.push_back({instant.phase, instant.mjd, {}, {}});
+    }
+    if (with_seasons) {
+        for (const SeasonInstant& season : seasons(begin, end)) {
+            instants.push_back({PrincipalPhase::new_moon, season.mjd, {}, season_name(season.season)});
+        }
+    }
+    if (with_apsides) {
+        for (const ApsisInstant& apsis : lunar_apsides(begin, end)) {
+            instants.push_back({PrincipalPhase::new_moon, apsis.mjd, {}, apsis_name(apsis.apsis)});
+        }
+    }
+    std::stable_sort(instants.begin(), instants.end(),
+                     [](const PeriodPhase& a, const PeriodPhase& b) { return a.mjd < b.mjd; });
+    auto row = rows.begin();
+    for (PeriodPhase& instant : instants) {
+        // The instants come in time order: the date holding one is the last
         // whose midnight is not after it.
         while (row + 1 != rows.end() && (row + 1)->today.midnight_mjd <= instant.mjd) {
             ++row;
         }
-        const auto local = clock_time_of(row->date, false, instant.mjd - row->today.midnight_mjd);
-        phases.push_back({instant.phase, instant.mjd, *local});
+        instant.local = *clock_time_of(row->date, false, instant.mjd - row->today.midnight_mjd);
+        phases.push_back(instant);
     }
     return phases;
 }

@@ -83,6 +83,7 @@ std::vector<PeriodRow> walk_period(const RunParameters& params, astro& observer)
     // The site is always within the observer's bounds when it comes from
     // the window or the tool, so the result is not looked at.
     observer.set_location(params.latitude, params.longitude, params.time_zone);
+    observer.set_rise_set_altitudes(sun_rise_altitude_deg(params), moon_rise_altitude_deg(params));
     const std::vector<OleDate> dates = period_dates(params);
     std::vector<PeriodRow> rows;
     rows.reserve(dates.size());

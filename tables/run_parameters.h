@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/astro.h"
+#include "engine/horizon_altitude.h"
+
 // What one run makes: the site, the period and the layout.
 struct RunParameters {
     double latitude;   // degrees, north positive
@@ -9,4 +12,17 @@ struct RunParameters {
     int month;         // 1..12
     bool whole_year;
     bool by_night;
+    // The height of eye and the air, for the Sun's and the Moon's rise and
+    // set altitudes; the standard leaves them as they are.
+    HorizonConditions horizon{};
 };
+
+// The altitudes at which the run's Sun and Moon rise and set.
+inline double sun_rise_altitude_deg(const RunParameters& p)
+{
+    return rise_set_altitude_deg(astro::kSunRiseAltitude, p.horizon);
+}
+inline double moon_rise_altitude_deg(const RunParameters& p)
+{
+    return rise_set_altitude_deg(astro::kMoonRiseAltitude, p.horizon);
+}

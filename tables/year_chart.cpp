@@ -66,6 +66,20 @@ void add_moon(const ObserverFigures& figures, ChartColumn& column)
     }
     column.moonlit_night = within_night(up, column.bands);
     column.moon_illuminated_percent = figures.moon.illuminated_percent;
+    if (figures.moon_transits) {
+        for (const MoonTransit& transit : figures.moon_transits->upper) {
+            column.moon_transit_hours.push_back(transit.day_fraction * kHoursPerDay);
+        }
+    }
+    if (figures.solunar) {
+        for (const RowSpan& span : figures.solunar->major) {
+            const double begin = std::max(span.begin * kHoursPerDay, 0.0);
+            const double end = std::min(span.end * kHoursPerDay, kHoursPerDay);
+            if (begin < end) {
+                column.solunar_major.push_back({begin, end});
+            }
+        }
+    }
 }
 
 // The new and full moons within the columns' 24 hours.

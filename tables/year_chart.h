@@ -78,6 +78,11 @@ struct ChartColumn {
     // band, in time order; and the percentage of its disc lit (the row's).
     std::vector<HourSpan> moonlit_night;
     double moon_illuminated_percent;
+    // Only when the run's figures hold them (--figures moon-transit,
+    // solunar): the Moon's upper transits and the solunar major periods
+    // (kept to the column), hours from its start.
+    std::vector<double> moon_transit_hours{};
+    std::vector<HourSpan> solunar_major{};
 };
 
 // A new or full moon, in the column whose 24 hours hold it.

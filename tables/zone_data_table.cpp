@@ -2,7 +2,12 @@
 
 std::vector<PeriodPhase> zone_phases(const ZoneRun& run)
 {
-    std::vector<PeriodPhase> phases = period_phases(run.rows);
+    return zone_phases(run, FigureRequest{});
+}
+
+std::vector<PeriodPhase> zone_phases(const ZoneRun& run, const FigureRequest& request)
+{
+    std::vector<PeriodPhase> phases = period_phases(run.rows, request.seasons, request.apsides);
     if (run.clock != nullptr) {
         for (PeriodPhase& phase : phases) {
             const ZonedTime zoned = zone_clock_time(phase.local, row_offset_seconds(run), *run.clock);
@@ -35,6 +40,6 @@ DataTable zone_data_table(const ZoneRun& run, const FigureRequest& request,
     for (std::size_t r = 0; r < table.figure_values.size(); ++r) {
         table.figure_values[r] = figure_field_values(run.rows[r].date, run.params.by_night, figures[r], shown);
     }
-    table.phases = zone_phases(run);
+    table.phases = zone_phases(run, request);
     return table;
 }

@@ -13,6 +13,9 @@
 // The principal phases of the run's period (period_phases), in the named
 // zone's clock time.
 std::vector<PeriodPhase> zone_phases(const ZoneRun& run);
+// The same, joined by the equinoxes and solstices and the perigees and
+// apogees when `request` asks for them.
+std::vector<PeriodPhase> zone_phases(const ZoneRun& run, const FigureRequest& request);
 
 DataTable zone_data_table(const ZoneRun& run, const FigureRequest& request,
                           const std::vector<ObserverFigures>& figures, const std::string& place_name);

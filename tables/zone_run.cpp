@@ -121,6 +121,7 @@ ZoneRun zone_run(RunParameters params, const ZoneClock* clock, astro& observer)
     const double observer_zone = clock != nullptr ? kUniversalTime
                                  : params.time_zone > kObserverMaxZoneHours ? params.time_zone - kHoursPerDay
                                                                             : params.time_zone;
+    observer.set_rise_set_altitudes(sun_rise_altitude_deg(params), moon_rise_altitude_deg(params));
     const std::vector<OffsetDay> days =
         offset_days(dates, row_offset_seconds(run), params.latitude, params.longitude, observer_zone, observer);
     run.before = period_row(days[0], days[1], params.by_night);

@@ -60,6 +60,56 @@ TEST(FigureOptions, ReadSunAltitudesInTheirOrderWithThePresetNames)
     EXPECT_FALSE(std::signbit(zero.command->figures.sun_altitudes_deg.at(0)));
 }
 
+TEST(FigureOptions, ReadTheNamedFiguresInAnyOrderAndCase)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool transits, age, distance, solunar, seasons = false, apsides = false;
+    };
+    const Case cases[] = {
+        {{"--format", "csv"}, false, false, false, false},
+        {{"--format", "csv", "--figures", "solunar"}, false, false, false, true},
+        {{"--format", "json", "--figures", "moon-distance,MOON-TRANSIT"}, true, false, true, false},
+        {{"--format", "csv", "--figures", "moon-age,moon-age"}, false, true, false, false},
+        {{"--format", "csv", "--figures=solunar,moon-transit,moon-age,moon-distance"}, true, true, true, true},
+        {{"--format", "json", "--figures", "Seasons,apsides"}, false, false, false, false, true, true},
+        // The calendar's transits are the figure's.
+        {{"--format", "ics", "--events", "moon_transit,sunrise"}, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bracketed(c.args));
+        const ParsedCommandLine parsed = parse_with(c.args);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+        const FigureRequest& r = parsed.command->figures;
+        EXPECT_EQ(r.moon_transits, c.transits);
+        EXPECT_EQ(r.moon_age, c.age);
+        EXPECT_EQ(r.moon_distance, c.distance);
+        EXPECT_EQ(r.solunar, c.solunar);
+        EXPECT_EQ(r.seasons, c.seasons);
+        EXPECT_EQ(r.apsides, c.apsides);
+    }
+}
+
+TEST(FigureOptions, ReadThePositionsStepInsteadOfTheTable)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> minutes;
+    };
+    const Case cases[] = {
+        {{"--format", "csv"}, std::nullopt},
+        {{"--format", "csv", "--positions", "1"}, 1},
+        {{"--format", "json", "--positions", "240"}, 240},
+        {{"--format", "csv", "-o", "p.csv", "--positions=10"}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(bracketed(c.args));
+        const ParsedCommandLine parsed = parse_with(c.args);
+        ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+        EXPECT_EQ(parsed.command->positions_step_minutes, c.minutes);
+    }
+}
+
 TEST(FigureOptions, ReadThePhasesFileBesideACsvTable)
 {
     struct Case {
@@ -134,6 +184,24 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "-o", "t.csv", "--chart", "c.svg", "--phases", "./c.svg"}, {"--phases", "--chart"}},
         {{"--format", "csv", "--chart", "same.csv", "--phases", "same.csv"}, {"--phases", "\"same.csv\"", "--chart"}},
         {{"--format", "csv", "--phases", "a.csv", "--phases", "b.csv"}, {"--phases", "once"}},
+        {{"--format", "csv", "--figures", "tides"}, {"--figures", "\"tides\"", "moon-transit", "solunar"}},
+        {{"--format", "csv", "--figures", ""}, {"--figures", "\"\"", "moon-age"}},
+        {{"--format", "csv", "--figures", "solunar,"}, {"--figures", "\"solunar,\""}},
+        {{"--format", "csv", "--figures", "moon transit"}, {"--figures", "\"moon transit\""}},
+        {{"--figures", "solunar"}, {"--figures", "\"solunar\"", "--format text", "csv or json"}},
+        {{"--format", "csv", "--figures", "solunar", "--figures", "moon-age"}, {"--figures", "once"}},
+        {{"--format", "csv", "--positions", "0"}, {"--positions", "\"0\"", "1 to 240"}},
+        {{"--format", "csv", "--positions", "241"}, {"--positions", "\"241\"", "1 to 240"}},
+        {{"--format", "csv", "--positions", "2.5"}, {"--positions", "\"2.5\"", "1 to 240"}},
+        {{"--format", "csv", "--positions", ""}, {"--positions", "\"\""}},
+        {{"--positions", "10"}, {"--positions", "\"10\"", "csv or json"}},
+        {{"--format", "ics", "--positions", "10"}, {"--positions", "csv or json"}},
+        {{"--format", "csv", "--positions", "10", "--chart", "c.svg"}, {"--positions", "alone", "--chart"}},
+        {{"--format", "csv", "--positions", "10", "--phases", "p.csv"}, {"--positions", "alone", "--phases"}},
+        {{"--format", "csv", "--positions", "10", "--figures", "solunar"}, {"--positions", "alone", "--figures"}},
+        {{"--format", "csv", "--positions", "10", "--sun-altitude", "6"}, {"--positions", "alone"}},
+        {{"--format", "csv", "--positions", "10", "--events", "sunrise"}, {"--positions", "alone", "--events"}},
+        {{"--format", "csv", "--positions", "10", "--positions", "20"}, {"--positions", "once"}},
         // The CSV table has no room for phases: they go only to --phases.
         {{"--format", "csv", "--events", "sunrise,full_moon"}, {"--events", "phases", "--phases", "--format json"}},
         {{"--format", "csv", "--events", "sunrise", "--phases", "p.csv"},
@@ -150,7 +218,10 @@ TEST(FigureOptions, AreListedInAHelpThatFitsEightyColumns)
     constexpr std::size_t kColumns = 80;
     const char* argv[] = {"velnor-table", "--help"};
     const ParsedCommandLine help = parse_table_command_line(2, argv);
-    for (const char* word : {"--sun-altitude", "DEG[,DEG...]", "golden-hour", "blue-hour", "--phases", "FILE.csv"}) {
+    for (const char* word : {"--sun-altitude", "DEG[,DEG...]", "golden-hour", "blue-hour", "--phases", "FILE.csv",
+                             "--figures", "NAME[,NAME...]", "moon-transit", "moon-age", "moon-distance", "solunar",
+                             "--elevation", "METRES", "--pressure", "HPA", "--temperature", "CELSIUS",
+                             "--positions", "MINUTES"}) {
         EXPECT_NE(help.out_text.find(word), std::string::npos) << "help lacks " << word;
     }
     std::size_t start = 0;

@@ -61,6 +61,33 @@ TEST(VelnorTableFigures, ThePhasesFileHoldsThePhasesEventsKeeps)
     EXPECT_NE(read_bytes(chosen), read_bytes(all));
 }
 
+// The seasons and apsides --figures adds are no phase --events chooses:
+// they stay in the file, even when --events keeps no phase at all.
+TEST(VelnorTableFigures, ThePhasesFileKeepsTheSeasonsAndApsidesWhateverEventsKeeps)
+{
+    ScratchDir dir;
+    const std::vector<std::string> figures = {"--format", "csv", "--figures", "seasons,apsides"};
+    const std::string all = dir.file("all.csv");
+    ASSERT_EQ(run_table_tool(with(with(kTucson, figures), {"--phases", all})).exit_status, 0);
+    std::string others;
+    for (const std::string& line : split_text(read_bytes(all), '\n')) {
+        const bool phase = line.find(" moon") != std::string::npos || line.find(" quarter") != std::string::npos;
+        if (!phase && !line.empty()) {
+            others += line + "\n";
+        }
+    }
+    // March 2027 holds an equinox and the Moon's apsides.
+    ASSERT_NE(others.find(",march equinox\n"), std::string::npos) << others;
+    ASSERT_NE(others.find(",perigee\n"), std::string::npos) << others;
+    for (const char* events : {"sunset", "sunrise,sunset,astronomical_dusk"}) {
+        SCOPED_TRACE(events);
+        const std::string chosen = dir.file("chosen.csv");
+        const ToolResult r = run_table_tool(with(with(kTucson, figures), {"--events", events, "--phases", chosen}));
+        ASSERT_EQ(r.exit_status, 0) << r.err;
+        EXPECT_EQ(read_bytes(chosen), others);
+    }
+}
+
 TEST(VelnorTableFigures, TucsonsMarchByNightInOneCommand)
 {
     ScratchDir dir;

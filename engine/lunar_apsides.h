@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// The Moon's perigee and apogee: the instants at which its distance from
+// the Earth (moon_distance_km) is least and greatest in each anomalistic
+// month (27.55 days).
+
+enum class Apsis { perigee, apogee };
+
+// "perigee", "apogee".
+std::string_view apsis_name(Apsis apsis);
+
+struct ApsisInstant {
+    Apsis apsis;
+    double mjd;          // Modified Julian Date, UT
+    double distance_km;  // the distance then
+};
+
+// Every perigee and apogee with begin_mjd <= instant < end_mjd (MJD, UT),
+// in time order; empty when none (or end_mjd <= begin_mjd). The distance
+// changes slowly near its turning points, so an instant is only as good as
+// the distance series allows: within some twenty minutes of PyEphem's
+// through 2027.
+std::vector<ApsisInstant> lunar_apsides(double begin_mjd, double end_mjd);
