@@ -108,8 +108,11 @@ std::optional<std::string> read_figures(const CLI::Option* option, TableCommand&
         }
         return bad_value("--figures", text, allowed);
     }
-    if (command.format == TableFormat::text) {
-        return "--figures \"" + text + "\" is not allowed with --format text: give --format csv or json";
+    // A calendar holds instants: it takes the transits through --events
+    // moon_transit, and has no row for the other figures.
+    if (command.format == TableFormat::text || command.format == TableFormat::ics) {
+        const char* format = command.format == TableFormat::text ? "text" : "ics";
+        return "--figures \"" + text + "\" is not allowed with --format " + format + ": give --format csv or json";
     }
     return std::nullopt;
 }

@@ -189,6 +189,8 @@ TEST(FigureOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllowed)
         {{"--format", "csv", "--figures", "solunar,"}, {"--figures", "\"solunar,\""}},
         {{"--format", "csv", "--figures", "moon transit"}, {"--figures", "\"moon transit\""}},
         {{"--figures", "solunar"}, {"--figures", "\"solunar\"", "--format text", "csv or json"}},
+        // A calendar would drop them: its transits come from --events.
+        {{"--format", "ics", "--figures", "moon-age"}, {"--figures", "\"moon-age\"", "--format ics", "csv or json"}},
         {{"--format", "csv", "--figures", "solunar", "--figures", "moon-age"}, {"--figures", "once"}},
         {{"--format", "csv", "--positions", "0"}, {"--positions", "\"0\"", "1 to 240"}},
         {{"--format", "csv", "--positions", "241"}, {"--positions", "\"241\"", "1 to 240"}},
