@@ -61,9 +61,10 @@ icalcomponent* event_component(const velnor_calendar_event& event, const char* t
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int
-velnor_calendar_text(const char* product, const char* zone_name, int64_t stamp, const velnor_calendar_event* events,
-                     size_t count, velnor_text_sink sink, void* context)
+extern "C" __attribute__((visibility("default"))) int velnor_calendar_text(const char* product, const char* zone_name,
+                                                                           int64_t stamp,
+                                                                           const velnor_calendar_event* events,
+                                                                           size_t count, velnor_sink text_sink)
 {
     // libical keeps the zones it has read in a cache of its own until told
     // to let them go: free it on every way out, so a call leaves nothing.
@@ -106,7 +107,7 @@ velnor_calendar_text(const char* product, const char* zone_name, int64_t stamp, 
         icalcomponent_add_component(calendar, event_component(events[i], tzid, stamp));
     }
     char* text = icalcomponent_as_ical_string_r(calendar);
-    sink(context, text);
+    text_sink.put(text_sink.context, text);
     std::free(text);
     icalcomponent_free(calendar);
     return VELNOR_CALENDAR_WRITTEN;

@@ -7,9 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
-extern "C" {
+#include "modules/module_sink_abi.h"
 
-typedef void (*velnor_text_sink)(void* context, const char* text);
+extern "C" {
 
 // One entry: its texts (UTF-8), its instant and the same instant on the
 // zone's clock, both Unix seconds. `in_utc` (0 or 1) asks for the instant
@@ -31,18 +31,17 @@ typedef struct {
 
 enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CALENDAR_DATE_OUT_OF_RANGE = 2 };
 
-// The RFC 5545 calendar of `events` given to `sink` in one piece. With a
+// The RFC 5545 calendar of `events` given to `text` as one string. With a
 // zone name (not "") the calendar holds its VTIMEZONE and each event its
 // clock time with that TZID (in UTC when in_utc); with "" each event is
 // written in UT. An event without an end is an instant: DTSTART alone,
 // no DTEND nor DURATION; one with an end has its DTEND. `stamp`
 // (Unix seconds) is every DTSTAMP. Returns VELNOR_CALENDAR_WRITTEN,
 // VELNOR_CALENDAR_UNKNOWN_ZONE when libical has no such zone, or
-// VELNOR_CALENDAR_DATE_OUT_OF_RANGE, giving `sink` nothing, when a time to
+// VELNOR_CALENDAR_DATE_OUT_OF_RANGE, giving `text` nothing, when a time to
 // write falls after the year 3000, which libical cannot write.
 typedef int (*velnor_calendar_text_function)(const char* product, const char* zone_name, int64_t stamp,
-                                             const velnor_calendar_event* events, size_t count, velnor_text_sink sink,
-                                             void* context);
+                                             const velnor_calendar_event* events, size_t count, velnor_sink text);
 }
 
 inline constexpr const char* kCalendarModuleFile = "velnor-calendar.so";

@@ -35,8 +35,7 @@ const PlaceIndex* shared_index()
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int velnor_find_places(const char* query, velnor_place_sink sink,
-                                                                         void* context)
+extern "C" __attribute__((visibility("default"))) int velnor_find_places(const char* query, velnor_sink places)
 {
     try {
         const PlaceIndex* index = shared_index();
@@ -54,7 +53,7 @@ extern "C" __attribute__((visibility("default"))) int velnor_find_places(const c
                                      place.population,
                                      static_cast<int>(place.match),
                                      place.matched_name.c_str()};
-            sink(context, &entry);
+            places.put(places.context, &entry);
         }
         return 0;
     } catch (const std::exception&) {

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "modules/module_sink_abi.h"
+
 extern "C" {
 
 struct velnor_place {
@@ -22,13 +24,11 @@ struct velnor_place {
     const char* matched_name;  // that other name, when match is 1; else ""
 };
 
-typedef void (*velnor_place_sink)(void* context, const struct velnor_place* place);
-
-// The places of PlaceIndex::find(query), in its order, one call of `sink`
-// each; the strings last for the call only. Returns 0, or 1 when the index
-// cannot be read (then nothing was given to `sink`). Safe to call from
-// several threads at once.
-typedef int (*velnor_find_places_function)(const char* query, velnor_place_sink sink, void* context);
+// The places of PlaceIndex::find(query), in its order, one velnor_place
+// to `places` each; its strings last for the call only. Returns 0, or 1
+// when the index cannot be read (then `places` was given nothing). Safe
+// to call from several threads at once.
+typedef int (*velnor_find_places_function)(const char* query, velnor_sink places);
 }
 
 inline constexpr const char* kPlaceModuleFile = "velnor-places.so";

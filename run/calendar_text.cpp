@@ -1,12 +1,12 @@
 #include "run/calendar_text.h"
 
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "calendar_export/calendar_module_abi.h"
-#include "run/loaded_module.h"
+#include "run/module_sink.h"
+#include "run/modules.h"
 
 namespace velnor {
 
@@ -18,14 +18,7 @@ constexpr const char* kProduct = "-//velnor//velnor-table " VELNOR_VERSION "//EN
 
 std::string calendar_text(const CalendarFile& file)
 {
-    // libical loads its zones into shared tables without a lock of its own.
-    static std::mutex mutex;
-    static std::unique_ptr<LoadedModule> module;
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!module) {
-        module = std::make_unique<LoadedModule>(module_path(kCalendarModuleFile));
-    }
-    const auto write = reinterpret_cast<velnor_calendar_text_function>(module->symbol(kCalendarTextSymbol));
+    const auto write = module_function<velnor_calendar_text_function>(Module::calendar, kCalendarTextSymbol);
     std::vector<velnor_calendar_event> events;
     events.reserve(file.events.size());
     for (const CalendarEvent& e : file.events) {
@@ -34,10 +27,11 @@ std::string calendar_text(const CalendarFile& file)
                           e.in_utc ? 1 : 0, e.end ? 1 : 0, end.utc_seconds, end.local_seconds, end.in_utc ? 1 : 0});
     }
     std::string text;
-    const velnor_text_sink sink = [](void* context, const char* piece) {
-        *static_cast<std::string*>(context) += piece;
-    };
-    switch (write(kProduct, file.zone_name.c_str(), file.stamp_seconds, events.data(), events.size(), sink, &text)) {
+    auto take = [&text](const char* piece) { text += piece; };
+    // libical loads its zones into shared tables without a lock of its own.
+    const std::lock_guard<std::mutex> lock(module_turns(Module::calendar));
+    switch (write(kProduct, file.zone_name.c_str(), file.stamp_seconds, events.data(), events.size(),
+                  sink_to<char>(take))) {
     case VELNOR_CALENDAR_WRITTEN:
         return text;
     case VELNOR_CALENDAR_DATE_OUT_OF_RANGE:

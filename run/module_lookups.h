@@ -1,17 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
-
-#include "run/loaded_module.h"
 #include "run/site_lookups.h"
 
 namespace velnor {
 
-// The lookups through velnor-table's modules: velnor-zones.so for zones,
-// velnor-places.so for places, each loaded at its first use, so that a
-// run that asks neither maps neither library. A module that cannot be
-// loaded gives std::runtime_error naming its file. Place lookups from
+// The lookups through velnor-table's modules (modules.h): velnor-zones.so
+// for zones, velnor-places.so for places, each loaded at its first use, so
+// that a run that asks neither maps neither library. A module that cannot
+// be loaded gives std::runtime_error naming its file. Place lookups from
 // several threads run side by side; zone lookups take turns.
 class ModuleLookups : public SiteLookups {
 public:
@@ -19,16 +15,6 @@ public:
                                         std::int64_t to_unix_seconds) override;
     std::vector<std::string> zone_names() override;
     std::vector<Place> find_places(const std::string& query) override;
-
-private:
-    const LoadedModule& zones();
-    const LoadedModule& places();
-
-    std::once_flag zones_loaded_;
-    std::once_flag places_loaded_;
-    std::mutex zone_mutex_;  // zone lookups one at a time; place lookups need none
-    std::unique_ptr<LoadedModule> zones_;
-    std::unique_ptr<LoadedModule> places_;
 };
 
 }  // namespace velnor

@@ -16,7 +16,7 @@ import re
 import sys
 
 CORE = ["dates", "engine", "files", "tables", "settings"]
-MODULES = ["zones", "places", "calendar_export"]
+MODULES = ["modules", "zones", "places", "calendar_export"]
 # The folders each layer may include from, itself first.
 ALLOWED = {
     "dates": ["dates"],
@@ -24,9 +24,10 @@ ALLOWED = {
     "files": ["files"],
     "tables": ["tables", "engine", "dates", "files"],
     "settings": ["settings", "files"],
-    "zones": ["zones", "tables", "engine", "dates", "files"],
-    "places": ["places"],
-    "calendar_export": ["calendar_export"],
+    "modules": ["modules"],
+    "zones": ["zones", "tables", "engine", "dates", "files", "modules"],
+    "places": ["places", "modules"],
+    "calendar_export": ["calendar_export", "modules"],
     "run": ["run"] + CORE + MODULES,
     "cli": ["cli", "run"] + CORE + MODULES,
     "ui": ["ui", "run"] + CORE + MODULES,

@@ -7,24 +7,33 @@
 
 #include <stdint.h>
 
+#include "modules/module_sink_abi.h"
+
 extern "C" {
 
-typedef void (*velnor_offset_sink)(void* context, int64_t utc_seconds, int32_t offset_seconds, int32_t save_seconds);
-typedef void (*velnor_name_sink)(void* context, const char* name);
+// One change of a zone's offset: from `utc_seconds` (Unix seconds) the
+// clock is `offset_seconds` ahead of UTC, `save_seconds` of it daylight
+// saving.
+typedef struct {
+    int64_t utc_seconds;
+    int32_t offset_seconds;
+    int32_t save_seconds;
+} velnor_zone_change;
 
 enum { VELNOR_ZONE_FOUND = 0, VELNOR_ZONE_UNKNOWN = 1, VELNOR_ZONE_DATABASE_ERROR = 2 };
 
 // The offsets of zone `name` from `from` to `to` (Unix seconds), as
-// zone_clock: `canonical` gets the zone's own name, then `offset` each
-// change with the part of it that is daylight saving. Returns one of the codes above; on a database error `name_sink`
-// gets the reason instead.
-typedef int (*velnor_zone_offsets_function)(const char* name, int64_t from, int64_t to, velnor_name_sink canonical,
-                                            velnor_offset_sink offset, void* context);
+// zone_clock: `canonical` gets the zone's own name (a string), then
+// `changes` each change (a velnor_zone_change). Returns one of the codes
+// above; on a database error `canonical` gets the reason instead, and
+// `changes` nothing.
+typedef int (*velnor_zone_offsets_function)(const char* name, int64_t from, int64_t to, velnor_sink canonical,
+                                            velnor_sink changes);
 
-// Every zone and link name, one call of `sink` each. Returns
+// Every zone and link name, one string to `names` each. Returns
 // VELNOR_ZONE_FOUND, or VELNOR_ZONE_DATABASE_ERROR with the reason given
-// to `sink` as the only name.
-typedef int (*velnor_zone_names_function)(velnor_name_sink sink, void* context);
+// to `names` as the only string.
+typedef int (*velnor_zone_names_function)(velnor_sink names);
 }
 
 inline constexpr const char* kZoneModuleFile = "velnor-zones.so";
