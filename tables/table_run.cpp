@@ -20,10 +20,11 @@ constexpr double kUniversalTime = 0;
 // The row of `today`'s date, with `tomorrow` (the next date) by night.
 PeriodRow period_row(const OffsetDay& today, const OffsetDay& tomorrow, bool by_night)
 {
-    PeriodRow row{today.date, today.answers, {}, today.answers.events};
+    const DateAnswers answers = date_answers(today);
+    PeriodRow row{today.date, answers, {}, answers.events};
     if (by_night) {
-        row.tomorrow = tomorrow.answers;
-        row.values = night_events(today.answers.events, tomorrow.answers.events);
+        row.tomorrow = date_answers(tomorrow);
+        row.values = night_events(answers.events, row.tomorrow.events);
     }
     return row;
 }
@@ -42,13 +43,11 @@ std::vector<ClockRow> clock_rows(const std::vector<OffsetDay>& ut_days, std::int
         rows[r].utc_offsets.fill(0);
     }
     for (const OffsetDay& day : ut_days) {
-        const std::int64_t midnight = unix_seconds_of_ole_day(whole_ole_day(day.date));
         for (std::size_t k = 0; k < kEventKinds; ++k) {
-            const double value = event_value(day.answers.events, static_cast<EventKind>(k));
-            if (value < 0) {
+            if (!day.instants[k]) {
                 continue;
             }
-            const std::int64_t instant = midnight + span_seconds(value);
+            const std::int64_t instant = *day.instants[k];
             const std::int32_t offset = clock.offset_at(instant);
             // Clock seconds from the first row's clock midnight (by night, noon).
             const std::int64_t clock_seconds =
