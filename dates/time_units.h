@@ -11,6 +11,8 @@ namespace velnor {
 inline constexpr std::int64_t kSecondsPerMinute = 60;
 inline constexpr std::int64_t kSecondsPerHour = 3600;
 inline constexpr std::int64_t kSecondsPerDay = 86400;
+// Noon, where a night's row begins.
+inline constexpr std::int64_t kSecondsPerHalfDay = 43200;
 inline constexpr std::int64_t kMinutesPerHour = 60;
 inline constexpr std::int64_t kMinutesPerDay = 1440;
 inline constexpr std::int64_t kHoursPerDay = 24;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dates/time_units.h"
 #include "engine/moon_distance.h"
 
 namespace velnor {
@@ -13,7 +14,7 @@ namespace {
 constexpr double kStepDays = 1;
 // The rate of change of the distance is taken over this much either side.
 constexpr double kSlopeHalfWidthDays = 0.01;
-constexpr double kToleranceDays = 1.0 / 86400;
+constexpr double kToleranceDays = 1.0 / kSecondsPerDay;
 constexpr int kMaxSteps = 100;  // a safeguard: bisection needs 17 from a day
 
 double slope(double mjd)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dates/time_units.h"
 #include "engine/principal_phases.h"
 
 namespace velnor {
@@ -12,7 +13,7 @@ namespace {
 // holds the last new Moon.
 constexpr double kLookBackDays = 30;
 // A new Moon exactly at the instant counts as the last one.
-constexpr double kInstantDays = 1.0 / 86400;
+constexpr double kInstantDays = 1.0 / kSecondsPerDay;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dates/time_units.h"
 #include "engine/angles.h"
 
 namespace velnor {
@@ -11,9 +12,9 @@ namespace {
 
 constexpr double kQuarterDeg = 90;
 constexpr int kQuarters = 4;
-constexpr double kToleranceDays = 0.1 / 86400;
+constexpr double kToleranceDays = 0.1 / kSecondsPerDay;
 constexpr int kMaxSteps = 100;  // a safeguard; a few steps do
-constexpr double kLeadDays = 1.0 / 86400;
+constexpr double kLeadDays = 1.0 / kSecondsPerDay;
 
 int quarter_of(const GrowingAngle& angle, double mjd)
 {

@@ -11,8 +11,6 @@ namespace velnor {
 
 namespace {
 
-constexpr std::int64_t kHalfDaySeconds = 43200;
-
 // Indexed by EventKind.
 struct EventField {
     std::string_view name;
@@ -80,7 +78,7 @@ std::optional<ClockTime> clock_time_of(const OleDate& row_date, bool by_night, d
     }
     // By night the table counts from noon of the row's date; the seconds are
     // rounded on that same value, then moved to midnight.
-    const std::int64_t from_midnight = span_seconds(value) + (by_night ? kHalfDaySeconds : 0);
+    const std::int64_t from_midnight = span_seconds(value) + (by_night ? kSecondsPerHalfDay : 0);
     ClockTime time{row_date, static_cast<int>(from_midnight % kSecondsPerDay)};
     time.date.add_days(static_cast<double>(from_midnight / kSecondsPerDay));
     return time;

@@ -13,7 +13,6 @@ namespace velnor {
 
 namespace {
 
-constexpr std::int64_t kHalfDaySeconds = 43200;
 constexpr double kStepDays = 1.0;
 constexpr double kUniversalTime = 0;
 
@@ -51,7 +50,7 @@ std::vector<ClockRow> clock_rows(const std::vector<OffsetDay>& ut_days, std::int
             const std::int32_t offset = clock.offset_at(instant);
             // Clock seconds from the first row's clock midnight (by night, noon).
             const std::int64_t clock_seconds =
-                instant + offset - unix_seconds_of_ole_day(first_ole_day) - (by_night ? kHalfDaySeconds : 0);
+                instant + offset - unix_seconds_of_ole_day(first_ole_day) - (by_night ? kSecondsPerHalfDay : 0);
             const std::int64_t row = floor_quotient(clock_seconds, kSecondsPerDay);
             if (row < 0 || row >= static_cast<std::int64_t>(count)) {
                 continue;
@@ -186,7 +185,7 @@ bool period_saves_daylight(const TableRun& run)
     // row's end, reckoned at the offsets either side.
     const auto at = [&](const OleDate& date, std::int64_t days) {
         const std::int64_t clock_start =
-            unix_seconds_of_ole_day(whole_ole_day(date) + days) + (run.params.by_night ? kHalfDaySeconds : 0);
+            unix_seconds_of_ole_day(whole_ole_day(date) + days) + (run.params.by_night ? kSecondsPerHalfDay : 0);
         return clock_start - run.clock.zone->offset_at(clock_start);
     };
     return run.clock.zone->saves_daylight_between(at(run.rows.front().date, 0), at(run.rows.back().date, 1));
@@ -194,7 +193,7 @@ bool period_saves_daylight(const TableRun& run)
 
 std::int64_t row_value_instant(const OleDate& date, bool by_night, std::int32_t row_offset_seconds, double value)
 {
-    return unix_seconds_of_ole_day(whole_ole_day(date)) - row_offset_seconds + (by_night ? kHalfDaySeconds : 0) +
+    return unix_seconds_of_ole_day(whole_ole_day(date)) - row_offset_seconds + (by_night ? kSecondsPerHalfDay : 0) +
            span_seconds(value);
 }
 
