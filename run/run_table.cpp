@@ -102,7 +102,8 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     }
     // One walk of the period, and one set of figures from it, serve the
     // table, the chart and the phases.
-    astro observer;
+    astro own_observer;
+    astro& observer = command.observer != nullptr ? *command.observer : own_observer;
     const RowsFor rows_for = command.format == TableFormat::text  ? RowsFor::text
                              : command.format == TableFormat::ics ? RowsFor::calendar
                                                                   : RowsFor::data;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/astro.h"
 #include "tables/almanac_run.h"
 #include "tables/event_selection.h"
 #include "tables/observer_figures.h"
@@ -27,6 +28,10 @@ struct TableRequest {
     // and before the layout's own: the window shows its fields again then,
     // and not when a heading line could not be written. Empty for none.
     std::function<void()> after_heading;
+    // The observer the run asks, not owned: the window's, which lives as
+    // long as its dialog and keeps the site and the last date a run gave
+    // it. nullptr: the run asks one of its own.
+    astro* observer = nullptr;
     TableFormat format = TableFormat::text;
     // The SVG chart's file; "" for standard output (only when the table goes
     // to a file); nullopt for no chart.

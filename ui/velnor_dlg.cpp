@@ -346,6 +346,7 @@ void CVelnorDlg::OnRun()
     request.params = params;
     request.output = QFile::encodeName(*path).toStdString();
     request.after_heading = [this] { exchange_to_controls(); };
+    request.observer = &observer_;
     const std::optional<RunFailure> failure = run_table(request, kNoStandardOutput);
     warn(run_words(failure).c_str());
 }

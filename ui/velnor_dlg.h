@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "engine/astro.h"
 #include "settings/dialog_state.h"
 #include "settings/settings_record.h"
 #include "ui/dialog_fields.h"
@@ -62,6 +63,10 @@ public:
     // The fields as they stand (for the run and for tests).
     const DialogFields& fields() const { return fields_; }
 
+    // The dialog's observer: every Run gives it the site and the dates, and
+    // it keeps the last of them until the next.
+    const astro& observer() const { return observer_; }
+
     // The fields and the selectors' positions as they stand; the year
     // selector first takes the year box's text when it holds a valid year.
     DialogState state();
@@ -98,6 +103,7 @@ private:
     ModalServices& services_;
     DialogFields fields_;
     SettingsRecord settings_;
+    astro observer_;
 
     EntryList* latitude_hemisphere_ = nullptr;
     UpDownSelector* latitude_selector_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <memory>
@@ -199,6 +200,7 @@ private slots:
 
     void runMatchesVelnorTable_data();
     void runMatchesVelnorTable();
+    void runsInTurnShareTheDialogsObserver();
     void runReplacesAnExistingFile();
     void runCancelled();
     void runRefusedByValidation();
@@ -852,6 +854,55 @@ void VelnorDlgTest::runMatchesVelnorTable()
     QVERIFY(velnor_table.waitForFinished(60000));
     QCOMPARE(velnor_table.exitCode(), 0);
 
+    const QByteArray got = file_bytes(table);
+    const QByteArray expected = file_bytes(reference);
+    QVERIFY(expected.size() > 200);
+    QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
+}
+
+// Runs follow one another on the dialog's one observer: after each it
+// holds that run's site and last date, and a run after another writes
+// what a fresh velnor-table writes.
+void VelnorDlgTest::runsInTurnShareTheDialogsObserver()
+{
+    // May 2001 by day at zone -8 ends on 31 May, whose local midnight is
+    // MJD 52060 + 8 hours.
+    constexpr double kLastMidnightMjd = 52060 + 8.0 / 24;
+    const std::unique_ptr<CVelnorDlg> dialog = fresh_dialog();
+    show_active(*dialog);
+    const auto run = [&](const QStringList& boxes, const QList<int>& positions, const char* layout,
+                         const QString& file) {
+        control<QLineEdit>(*dialog, "latitudeEdit")->setText(boxes[0]);
+        control<QLineEdit>(*dialog, "longitudeEdit")->setText(boxes[1]);
+        control<QLineEdit>(*dialog, "timeZoneEdit")->setText(boxes[2]);
+        control<QLineEdit>(*dialog, "yearEdit")->setText(boxes[3]);
+        control<UpDownSelector>(*dialog, "latitudeSelector")->set_position(positions[0]);
+        control<UpDownSelector>(*dialog, "longitudeSelector")->set_position(positions[1]);
+        control<UpDownSelector>(*dialog, "timeZoneSelector")->set_position(positions[2]);
+        control<UpDownSelector>(*dialog, "monthSelector")->set_position(positions[3]);
+        click(control<QRadioButton>(*dialog, layout));
+        services.save_answer = file;
+        click(control<QPushButton>(*dialog, "runButton"));
+    };
+    run({"69.65", "18.96", "1", "2023"}, {0, 1, 0, 11}, "byNightButton", scratch_path(QStringLiteral("polar.txt")));
+    QCOMPARE(dialog->observer().get_latitude(), 69.65);
+    QCOMPARE(dialog->observer().get_longitude(), -18.96);
+
+    const QString table = scratch_path(QStringLiteral("may.txt"));
+    run({"38.34416", "122.70638", "8", "2001"}, {0, 0, 1, 4}, "byDayButton", table);
+    QCOMPARE(services.warning_texts(), (QStringList{kDone, kDone}));
+    QCOMPARE(dialog->observer().get_latitude(), 38.34416);
+    QCOMPARE(dialog->observer().get_longitude(), 122.70638);
+    QCOMPARE(dialog->observer().get_zone_days(), -8.0 / 24);
+    QVERIFY(std::abs(dialog->observer().get_midnight_mjd() - kLastMidnightMjd) < 1e-9);
+
+    const QString reference = scratch_path(QStringLiteral("reference.txt"));
+    QProcess velnor_table;
+    velnor_table.start(QStringLiteral(VELNOR_TABLE_PATH),
+                       {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8", "--year", "2001",
+                        "--month", "5", "-o", reference});
+    QVERIFY(velnor_table.waitForFinished(60000));
+    QCOMPARE(velnor_table.exitCode(), 0);
     const QByteArray got = file_bytes(table);
     const QByteArray expected = file_bytes(reference);
     QVERIFY(expected.size() > 200);
