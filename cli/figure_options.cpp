@@ -148,12 +148,16 @@ std::optional<std::string> read_phases(const CLI::Option* option, TableRequest& 
     if (path.empty()) {
         return "--phases \"\" is not allowed: give a file name, e.g. --phases 2027-phases.csv";
     }
-    if (path == kStandardOutput && (command.output.empty() || (command.chart && command.chart->empty()))) {
-        return std::string("--phases \"-\" is not allowed while the ") + (command.output.empty() ? "table" : "chart") +
+    // Without a table (--no-table) only the chart can be on standard output already.
+    const bool table_on_stdout = command.table && command.output.empty();
+    if (path == kStandardOutput && (table_on_stdout || (command.chart && command.chart->empty()))) {
+        return std::string("--phases \"-\" is not allowed while the ") + (table_on_stdout ? "table" : "chart") +
                " goes to standard output: give a file name";
     }
-    if (auto refused = output_target_refusal("--phases", path, {command.output, "table", "-o"}, STDOUT_FILENO)) {
-        return refused;
+    if (command.table) {
+        if (auto refused = output_target_refusal("--phases", path, {command.output, "table", "-o"}, STDOUT_FILENO)) {
+            return refused;
+        }
     }
     if (command.chart) {
         if (auto refused =
@@ -210,9 +214,10 @@ FigureOptions add_figure_options(CLI::App& app)
                                         "(1 to 240) through the period")
                             ->type_name("MINUTES");
     options.phases = add_text_option(app, "--phases",
-                                     "with csv: also write the period's new moons,\n"
-                                     "quarters and full moons (date,time,phase) into\n"
-                                     "this CSV file, e.g. --phases 2027-phases.csv")
+                                     "with csv or --no-table: also write the period's\n"
+                                     "new moons, quarters and full moons\n"
+                                     "(date,time,phase) into this CSV file,\n"
+                                     "e.g. --phases 2027-phases.csv")
                          ->type_name("FILE.csv");
     return options;
 }

@@ -71,6 +71,17 @@ std::optional<std::string> read_events(const CLI::Option* events, TableRequest& 
     return std::nullopt;
 }
 
+// The chart's file `path` beside the table's: refused on standard output
+// with it, or on its file.
+std::optional<std::string> chart_on_table(const std::string& path, const TableRequest& command)
+{
+    if (path == kStandardOutput && command.output.empty()) {
+        return "--chart \"-\" is not allowed while the table goes to standard output: give a "
+               "file name, or the table's file with -o";
+    }
+    return output_target_refusal("--chart", path, {command.output, "table", "-o"}, STDOUT_FILENO);
+}
+
 std::optional<std::string> read_chart(const std::optional<std::string>& chart, TableRequest& command)
 {
     if (!chart) {
@@ -80,12 +91,10 @@ std::optional<std::string> read_chart(const std::optional<std::string>& chart, T
     if (path.empty()) {
         return "--chart \"\" is not allowed: give a file name, e.g. --chart 2001.svg";
     }
-    if (path == kStandardOutput && command.output.empty()) {
-        return "--chart \"-\" is not allowed while the table goes to standard output: give a "
-               "file name, or the table's file with -o";
-    }
-    if (auto refused = output_target_refusal("--chart", path, {command.output, "table", "-o"}, STDOUT_FILENO)) {
-        return refused;
+    if (command.table) {
+        if (auto refused = chart_on_table(path, command)) {
+            return refused;
+        }
     }
     command.chart = path == kStandardOutput ? std::string() : path;
     return std::nullopt;
@@ -132,8 +141,16 @@ OutputOptions add_output_options(CLI::App& app)
     options.chart = add_text_option(app, "--chart",
                                     "also draw the period as an SVG chart into this\n"
                                     "file (created or replaced); the table still goes\n"
-                                    "to -o or standard output, e.g. --chart 2001.svg")
+                                    "to -o or standard output (none with --no-table),\n"
+                                    "e.g. --chart 2001.svg")
                         ->type_name("FILE.svg");
+    // A std::string: with a literal the flag's overloads are ambiguous.
+    const std::string no_table_description = "write no table: only the --chart and --phases\n"
+                                             "files, either of which may then be - (standard\n"
+                                             "output), e.g. --no-table --chart 2001.svg";
+    options.no_table = app.add_flag("--no-table", no_table_description)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                           ->disable_flag_override();
     return options;
 }
 

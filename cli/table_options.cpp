@@ -9,6 +9,7 @@
 #include "cli/figure_options.h"
 #include "cli/help_formatter.h"
 #include "cli/horizon_options.h"
+#include "cli/no_table_option.h"
 #include "cli/option_text.h"
 #include "cli/output_options.h"
 #include "cli/period_options.h"
@@ -94,6 +95,10 @@ std::optional<std::string> read_batch(const CLI::Option* sites, const CLI::Optio
         if (!option->results().empty()) {
             return option->get_name() + " is not allowed with --sites: each line of the file gives its site";
         }
+    }
+    if (output.no_table->count() > 0) {
+        return "--no-table is not allowed with --sites: the batch writes each site's table and lists it in "
+               "index.csv; give one of the two";
     }
     batch.sites_file = option_value(sites);
     if (auto refused = batch_folder(output.output, true, batch.folder)) {
@@ -229,8 +234,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     // first fault met is the one reported.
     std::optional<std::string> refused =
         repeated_option({site.latitude, site.longitude, site.zone, site.tz, site.place, period.year, period.month,
-                         output.layout, output.output, output.format, output.events, output.chart, figures.sun_altitude,
-                         figures.figures, figures.phases, figures.positions, period.whole_year});
+                         output.layout, output.output, output.format, output.events, output.chart, output.no_table,
+                         figures.sun_altitude, figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
         refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature});
     }
@@ -267,6 +272,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     }
     if (!refused) {
         refused = read_period_options(period, command.params);
+    }
+    if (!refused) {
+        refused = read_no_table(output, figures, command);
     }
     if (!refused) {
         refused = read_output_options(output, command);

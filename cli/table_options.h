@@ -51,9 +51,13 @@ struct ParsedCommandLine {
 // junk, then a repeated option, then a missing one (a site, --year,
 // --month or --whole-year), then each value in turn: a number that is
 // NaN, infinite or out of range; --tz with --zone; --month with
-// --whole-year; a format other than text, csv, json or ics; -o "";
+// --whole-year; --no-table without --chart or --phases, with -o,
+// --format, --positions or --sun-altitude, or with --events but no
+// --phases (read_no_table: it then asks for no table, in the CSV table's
+// shape); a format other than text, csv, json or ics; -o "";
 // --chart "", naming the table's own file under any name, or standard
-// output when the table goes there too (output_target_refusal); --events
+// output when the table goes there too (output_target_refusal; with
+// --no-table there is no table to meet); --events
 // with the text table, unknown, or keeping the night's dark windows by
 // day; --sun-altitude out of range, more than 16, with --format text, or
 // when --events keeps none of its crossings; --events keeping a crossing
@@ -67,7 +71,8 @@ struct ParsedCommandLine {
 // C locale. --sites FILE gives `batch` instead of `command`, with the
 // options every site shares read into its request: then -o must name an
 // existing folder (and --chart too, when given), no site option may be
-// given (each line gives its own), nor --phases, and the period must be
+// given (each line gives its own), nor --phases or --no-table (each
+// site's table is listed in index.csv), and the period must be
 // whole as for one table; --jobs N (1 to kMaxJobs, default the machine's
 // hardware threads) is allowed only with it.
 ParsedCommandLine parse_table_command_line(int argc, const char* const* argv);

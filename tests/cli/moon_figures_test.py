@@ -176,10 +176,10 @@ def check_chart_ticks():
     plot's 24 hours run down its height, one column per date."""
     import re
     arguments = ["--latitude", "46.45N", "--longitude", "6.6E", "--zone", "+1", "--year", "2027", "--month", "5",
-                 "--format", "csv", "--figures", "moon-transit,solunar"]
-    rows = list(csv.DictReader(io.StringIO(subprocess.run([TOOL, *arguments], capture_output=True,
-                                                          check=True).stdout.decode())))
-    svg = subprocess.run([TOOL, *arguments, "-o", "/dev/null", "--chart", "-"], capture_output=True,
+                 "--figures", "moon-transit,solunar"]
+    rows = list(csv.DictReader(io.StringIO(subprocess.run([TOOL, *arguments, "--format", "csv"],
+                                                          capture_output=True, check=True).stdout.decode())))
+    svg = subprocess.run([TOOL, *arguments, "--no-table", "--chart", "-"], capture_output=True,
                          check=True).stdout.decode()
     # The plot's ticks, not the legend's.
     plot = svg.split('<g class="legend">')[0]

@@ -90,6 +90,33 @@ TEST(VelnorTableFigures, ThePhasesFileKeepsTheSeasonsAndApsidesWhateverEventsKee
     }
 }
 
+// --no-table: the chart on standard output and the phases into their file,
+// each the bytes the same run wrote beside a CSV table, with the figures
+// each takes (no --format needed), and no table anywhere.
+TEST(VelnorTableFigures, NoTableWritesTheChartAndThePhasesAsBesideATable)
+{
+    ScratchDir dir;
+    const std::vector<std::string> figures = with(kTucson, {"--figures", "moon-transit,solunar,seasons"});
+    const std::string beside = dir.file("beside.csv");
+    const ToolResult table = run_table_tool(
+        with(figures, {"--format", "csv", "-o", dir.file("table.csv"), "--chart", "-", "--phases", beside}));
+    ASSERT_EQ(table.exit_status, 0) << table.err;
+    const std::string alone = dir.file("alone.csv");
+    const ToolResult r = run_table_tool(with(figures, {"--no-table", "--chart", "-", "--phases", alone}));
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, table.out);
+    EXPECT_NE(r.out.find("class=\"moon-transit\""), std::string::npos);
+    EXPECT_EQ(read_bytes(alone), read_bytes(beside));
+    EXPECT_NE(read_bytes(alone).find(",march equinox\n"), std::string::npos);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"alone.csv", "beside.csv", "table.csv"}));
+}
+
 TEST(VelnorTableFigures, TucsonsMarchByNightInOneCommand)
 {
     ScratchDir dir;

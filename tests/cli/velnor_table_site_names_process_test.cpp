@@ -163,7 +163,7 @@ TEST(VelnorTableSiteNames, RefusesUnknownNamesWithExitTwo)
 TEST(VelnorTableSiteNames, NamesThePlaceAndTheZoneInTheChart)
 {
     const ToolResult r =
-        run_table_tool({"--place", "Tromso", "--year", "2027", "--month", "3", "-o", "/dev/null", "--chart", "-"});
+        run_table_tool({"--place", "Tromso", "--year", "2027", "--month", "3", "--no-table", "--chart", "-"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
     EXPECT_NE(r.out.find("<title>Sun and Moon at Tromsø, Troms og Finnmark, Norway (69.6489° N, 18.95508° E), "
                          "March 2027</title>"),

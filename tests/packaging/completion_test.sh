@@ -76,6 +76,8 @@ done <<'CASES'
 --sun-altitude names|--sun-altitude gol|golden-hour
 --sun-altitude after a comma|--sun-altitude -4,bl|-4,blue-hour
 --place needs a letter|--place ''|
+--no-table|--no-t|--no-table
+--no-table takes no value|--no-table --lay|--layout
 CASES
 
 # replies_include NAME WANTED WORD...: one of the replies for "velnor-table

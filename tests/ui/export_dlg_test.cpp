@@ -225,7 +225,7 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
                                    << "" << true << "JSON Files (*.json) json"
                                    << QStringList{"--layout", "night", "--format", "json"} << QStringList{};
     QTest::newRow("chart") << "Chart (SVG)"
-                           << "" << false << "SVG Files (*.svg) svg" << QStringList{"-o", "/dev/null", "--chart"}
+                           << "" << false << "SVG Files (*.svg) svg" << QStringList{"--no-table", "--chart"}
                            << QStringList{};
     QTest::newRow("csv with a zone name")
         << "CSV"
@@ -234,13 +234,14 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
     QTest::newRow("chart with a zone name")
         << "Chart (SVG)"
         << "Europe/Berlin" << false << "SVG Files (*.svg) svg"
-        << QStringList{"--tz", "Europe/Berlin", "-o", "/dev/null", "--chart"} << QStringList{};
+        << QStringList{"--tz", "Europe/Berlin", "--no-table", "--chart"} << QStringList{};
     QTest::newRow("icalendar with a zone name")
         << "iCalendar"
         << "Europe/Berlin" << false << "iCalendar Files (*.ics) ics"
         << QStringList{"--tz", "Europe/Berlin", "--format", "ics"} << QStringList{};
     // The figures as --figures adds them; the chart draws the transits and
-    // the solunar periods (velnor-table takes them with a data format).
+    // the solunar periods (velnor-table takes them with a data format, or
+    // with --no-table).
     QTest::newRow("csv with figures") << "CSV"
                                       << "" << false << "CSV Files (*.csv) csv"
                                       << QStringList{"--format", "csv", "--figures",
@@ -255,8 +256,7 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
     QTest::newRow("chart with figures and a zone name")
         << "Chart (SVG)"
         << "Europe/Berlin" << false << "SVG Files (*.svg) svg"
-        << QStringList{"--tz", "Europe/Berlin", "--format", "csv", "--figures", "moon-transit,solunar",
-                       "-o",   "/dev/null",     "--chart"}
+        << QStringList{"--tz", "Europe/Berlin", "--figures", "moon-transit,solunar", "--no-table", "--chart"}
         << QStringList{"Moon's transits", "Solunar periods"};
     // The height of eye and the air, typed into their boxes as velnor-table
     // is given them; the bounds of its ranges are taken.
@@ -273,8 +273,8 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
     QTest::newRow("chart below sea level without air, in the heat")
         << "Chart (SVG)"
         << "Europe/Berlin" << false << "SVG Files (*.svg) svg"
-        << QStringList{"--tz", "Europe/Berlin", "--elevation", "-500", "--pressure", "0", "--temperature", "60",
-                       "-o",   "/dev/null",     "--chart"}
+        << QStringList{"--tz", "Europe/Berlin", "--elevation", "-500",       "--pressure",
+                       "0",    "--temperature", "60",          "--no-table", "--chart"}
         << QStringList{};
     QTest::newRow("icalendar from 10 km in the cold")
         << "iCalendar"
