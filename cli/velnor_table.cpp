@@ -19,12 +19,11 @@
 int main(int argc, char** argv)
 {
     using namespace velnor;
-    using namespace velnor;
     ignore_file_size_signal();
     ParsedCommandLine parsed = parse_table_command_line(argc, argv);
     std::fputs(parsed.out_text.c_str(), stdout);
     std::fputs(parsed.error_text.c_str(), stderr);
-    // The modules are loaded only when a name is to be looked up.
+    // The modules are loaded only when a name is to be looked up (run/modules.h).
     ModuleLookups lookups;
     if (parsed.find_place) {
         std::string out_text;

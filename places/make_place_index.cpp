@@ -11,7 +11,6 @@
 int main(int argc, char** argv)
 {
     using namespace velnor;
-    using namespace velnor;
     if (argc != 5) {
         std::cerr << "usage: make-place-index INDEX NAMES LOCALE_DIR LOCATIONS_XML\n";
         return 2;

@@ -6,7 +6,6 @@
 int main(int argc, char** argv)
 {
     using namespace velnor;
-    using namespace velnor;
     ignore_file_size_signal();
     CVelnorApp app(argc, argv);
     app.start();

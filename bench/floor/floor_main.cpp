@@ -9,7 +9,6 @@
 int main(int argc, char** argv)
 {
     using namespace velnor;
-    using namespace velnor;
     if (argc != 6) {
         std::fprintf(stderr, "usage: velnor-floor LAT LON(west+) ZONE YEAR FILE\n");
         return 2;

@@ -17,7 +17,6 @@
 int main(int argc, char** argv)
 {
     using namespace velnor;
-    using namespace velnor;
     if (argc != 2) {
         std::fputs("usage: velnor_close_helper SETTINGS_FILE\n", stderr);
         return 2;
