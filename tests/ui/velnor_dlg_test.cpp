@@ -146,6 +146,32 @@ QString first_difference(const QByteArray& got, const QByteArray& expected)
     return QString();
 }
 
+// Types the latitude, longitude, time zone and year into their boxes and
+// sets the latitude, longitude, zone sign and month selectors.
+void fill_site(CVelnorDlg& dialog, const QStringList& boxes, const QList<int>& positions)
+{
+    control<QLineEdit>(dialog, "latitudeEdit")->setText(boxes[0]);
+    control<QLineEdit>(dialog, "longitudeEdit")->setText(boxes[1]);
+    control<QLineEdit>(dialog, "timeZoneEdit")->setText(boxes[2]);
+    control<QLineEdit>(dialog, "yearEdit")->setText(boxes[3]);
+    control<UpDownSelector>(dialog, "latitudeSelector")->set_position(positions[0]);
+    control<UpDownSelector>(dialog, "longitudeSelector")->set_position(positions[1]);
+    control<UpDownSelector>(dialog, "timeZoneSelector")->set_position(positions[2]);
+    control<UpDownSelector>(dialog, "monthSelector")->set_position(positions[3]);
+}
+
+// The table velnor-table writes for `arguments` into `path`; empty when it
+// fails.
+QByteArray velnor_table_file(const QStringList& arguments, const QString& path)
+{
+    QProcess velnor_table;
+    velnor_table.start(QStringLiteral(VELNOR_TABLE_PATH), arguments + QStringList{"-o", path});
+    if (!velnor_table.waitForFinished(60000) || velnor_table.exitCode() != 0) {
+        return QByteArray();
+    }
+    return file_bytes(path);
+}
+
 // Lowers the largest file this process may write, for the duration of a
 // scope, so that a write beyond it fails as on a full disk.
 class FileSizeLimit {
@@ -823,14 +849,7 @@ void VelnorDlgTest::runMatchesVelnorTable()
 
     const std::unique_ptr<CVelnorDlg> dialog = fresh_dialog();
     show_active(*dialog);
-    control<QLineEdit>(*dialog, "latitudeEdit")->setText(boxes[0]);
-    control<QLineEdit>(*dialog, "longitudeEdit")->setText(boxes[1]);
-    control<QLineEdit>(*dialog, "timeZoneEdit")->setText(boxes[2]);
-    control<QLineEdit>(*dialog, "yearEdit")->setText(boxes[3]);
-    control<UpDownSelector>(*dialog, "latitudeSelector")->set_position(positions[0]);
-    control<UpDownSelector>(*dialog, "longitudeSelector")->set_position(positions[1]);
-    control<UpDownSelector>(*dialog, "timeZoneSelector")->set_position(positions[2]);
-    control<UpDownSelector>(*dialog, "monthSelector")->set_position(positions[3]);
+    fill_site(*dialog, boxes, positions);
     if (byYear) {
         click(control<QRadioButton>(*dialog, "byYearButton"));
     }
@@ -848,14 +867,8 @@ void VelnorDlgTest::runMatchesVelnorTable()
     QCOMPARE(control<QLineEdit>(*dialog, "latitudeEdit")->text(), latitudeAfter);
     QCOMPARE(control<QLineEdit>(*dialog, "yearEdit")->text(), yearAfter);
 
-    const QString reference = scratch_path(QStringLiteral("reference.txt"));
-    QProcess velnor_table;
-    velnor_table.start(QStringLiteral(VELNOR_TABLE_PATH), tableArguments + QStringList{"-o", reference});
-    QVERIFY(velnor_table.waitForFinished(60000));
-    QCOMPARE(velnor_table.exitCode(), 0);
-
     const QByteArray got = file_bytes(table);
-    const QByteArray expected = file_bytes(reference);
+    const QByteArray expected = velnor_table_file(tableArguments, scratch_path(QStringLiteral("reference.txt")));
     QVERIFY(expected.size() > 200);
     QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
 }
@@ -872,14 +885,7 @@ void VelnorDlgTest::runsInTurnShareTheDialogsObserver()
     show_active(*dialog);
     const auto run = [&](const QStringList& boxes, const QList<int>& positions, const char* layout,
                          const QString& file) {
-        control<QLineEdit>(*dialog, "latitudeEdit")->setText(boxes[0]);
-        control<QLineEdit>(*dialog, "longitudeEdit")->setText(boxes[1]);
-        control<QLineEdit>(*dialog, "timeZoneEdit")->setText(boxes[2]);
-        control<QLineEdit>(*dialog, "yearEdit")->setText(boxes[3]);
-        control<UpDownSelector>(*dialog, "latitudeSelector")->set_position(positions[0]);
-        control<UpDownSelector>(*dialog, "longitudeSelector")->set_position(positions[1]);
-        control<UpDownSelector>(*dialog, "timeZoneSelector")->set_position(positions[2]);
-        control<UpDownSelector>(*dialog, "monthSelector")->set_position(positions[3]);
+        fill_site(*dialog, boxes, positions);
         click(control<QRadioButton>(*dialog, layout));
         services.save_answer = file;
         click(control<QPushButton>(*dialog, "runButton"));
@@ -896,15 +902,10 @@ void VelnorDlgTest::runsInTurnShareTheDialogsObserver()
     QCOMPARE(dialog->observer().get_zone_days(), -8.0 / 24);
     QVERIFY(std::abs(dialog->observer().get_midnight_mjd() - kLastMidnightMjd) < 1e-9);
 
-    const QString reference = scratch_path(QStringLiteral("reference.txt"));
-    QProcess velnor_table;
-    velnor_table.start(QStringLiteral(VELNOR_TABLE_PATH),
-                       {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8", "--year", "2001",
-                        "--month", "5", "-o", reference});
-    QVERIFY(velnor_table.waitForFinished(60000));
-    QCOMPARE(velnor_table.exitCode(), 0);
     const QByteArray got = file_bytes(table);
-    const QByteArray expected = file_bytes(reference);
+    const QByteArray expected = velnor_table_file(
+        {"--latitude", "38.34416N", "--longitude", "122.70638W", "--zone", "-8", "--year", "2001", "--month", "5"},
+        scratch_path(QStringLiteral("reference.txt")));
     QVERIFY(expected.size() > 200);
     QVERIFY2(got == expected, qPrintable(first_difference(got, expected)));
 }
