@@ -16,14 +16,14 @@ namespace {
 constexpr double kStepDays = 1.0;
 constexpr double kUniversalTime = 0;
 
-// The row of `today`'s date, with `tomorrow` (the next date) by night.
-PeriodRow period_row(const OffsetDay& today, const OffsetDay& tomorrow, bool by_night)
+// The row of `date`, whose answers are `today`, with `tomorrow` (the next
+// date's) by night.
+PeriodRow period_row(const OleDate& date, const DateAnswers& today, const DateAnswers& tomorrow, bool by_night)
 {
-    const DateAnswers answers = date_answers(today);
-    PeriodRow row{today.date, answers, {}, answers.events};
+    PeriodRow row{date, today, {}, today.events};
     if (by_night) {
-        row.tomorrow = date_answers(tomorrow);
-        row.values = night_events(answers.events, row.tomorrow.events);
+        row.tomorrow = tomorrow;
+        row.values = night_events(today.events, tomorrow.events);
     }
     return row;
 }
@@ -100,10 +100,16 @@ void offset_rows(TableRun& run, astro& observer)
     observer.set_rise_set_altitudes(sun_rise_altitude_deg(params), moon_rise_altitude_deg(params));
     const std::vector<OffsetDay> days =
         offset_days(dates, run.clock.row_offset_seconds, params.latitude, params.longitude, observer_zone, observer);
-    run.before = period_row(days[0], days[1], params.by_night);
+    // Each date's answers once: by night a date serves two rows.
+    std::vector<DateAnswers> answers;
+    answers.reserve(days.size());
+    for (const OffsetDay& day : days) {
+        answers.push_back(date_answers(day));
+    }
+    run.before = period_row(days[0].date, answers[0], answers[1], params.by_night);
     run.rows.reserve(days.size() - 2);
     for (std::size_t i = 1; i + 1 < days.size(); ++i) {
-        run.rows.push_back(period_row(days[i], days[i + 1], params.by_night));
+        run.rows.push_back(period_row(days[i].date, answers[i], answers[i + 1], params.by_night));
     }
     if (clock != nullptr) {
         // Universal Time's days from two before the first date to two after
