@@ -1,5 +1,7 @@
 #include "engine/event_state.h"
 
+#include <cmath>
+
 #include "engine/astro.h"
 
 namespace velnor {
@@ -26,7 +28,7 @@ std::string_view event_state_text(EventState state)
 }
 
 EventState event_state(int body, double threshold_deg, double midnight_mjd, double latitude_deg, double longitude_deg,
-                       double first, double second)
+                       double first, double second, double length_days)
 {
     const bool first_occurs = first != astro::kNoEvent;
     const bool second_occurs = second != astro::kNoEvent;
@@ -43,7 +45,8 @@ EventState event_state(int body, double threshold_deg, double midnight_mjd, doub
     const double cos_lat = astro::cos_degrees(latitude_deg);
     bool any_below = false;
     bool any_above = false;
-    for (int hour = 0; hour <= kLastHour; ++hour) {
+    const auto last_hour = static_cast<int>(std::lround(kLastHour * length_days));
+    for (int hour = 0; hour <= last_hour; ++hour) {
         const double margin =
             astro::sine_of_altitude(body, midnight_mjd, hour, longitude_deg, cos_lat, sin_lat) - sin_threshold;
         (margin < 0 ? any_below : any_above) = true;

@@ -29,7 +29,9 @@ std::string_view event_state_text(EventState state);
 // 25 hourly samples of the day lie; crosses then only when the samples
 // straddle the threshold yet the search found no crossing, a degenerate
 // case of three samples exactly in line.
+// `length_days` is the day's length: a named zone's clock day may last 23
+// or 25 hours (sampled to its last whole hour), or none.
 EventState event_state(int body, double threshold_deg, double midnight_mjd, double latitude_deg, double longitude_deg,
-                       double first, double second);
+                       double first, double second, double length_days = 1.0);
 
 }  // namespace velnor

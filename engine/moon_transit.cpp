@@ -58,13 +58,13 @@ double moon_topocentric_altitude_deg(double mjd, double latitude_deg, double lon
 }
 
 std::vector<MoonTransit> moon_transits(Meridian meridian, double midnight_mjd, double latitude_deg,
-                                       double longitude_deg)
+                                       double longitude_deg, double length_days)
 {
     const GrowingAngle hour_angle{[longitude_deg](double mjd) { return moon_hour_angle_deg(mjd, longitude_deg); },
                                   kStepDays, kSlowestDegPerDay};
     const int wanted = meridian == Meridian::upper ? kUpperQuarter : kLowerQuarter;
     std::vector<MoonTransit> found;
-    for (const QuarterCrossing& c : quarter_crossings(hour_angle, midnight_mjd, midnight_mjd + 1)) {
+    for (const QuarterCrossing& c : quarter_crossings(hour_angle, midnight_mjd, midnight_mjd + length_days)) {
         if (c.quarter == wanted) {
             found.push_back({c.mjd - midnight_mjd, moon_topocentric_altitude_deg(c.mjd, latitude_deg, longitude_deg)});
         }

@@ -29,8 +29,10 @@ struct MoonTransit {
 // transit, or none (about one date a month), or two (only where a slow
 // Moon meets a date close to 24 h 50 min; rarely). Each is solved to a
 // tenth of a second on the series.
+// `length_days` is the date's length (a named zone's clock day may last
+// 23 or 25 hours; two transits then happen in a 25-hour day more often).
 std::vector<MoonTransit> moon_transits(Meridian meridian, double midnight_mjd, double latitude_deg,
-                                       double longitude_deg);
+                                       double longitude_deg, double length_days = 1.0);
 
 // The Moon's local hour angle at `mjd` (MJD, UT) for `longitude_deg`
 // (WEST positive), degrees 0 to below 360.

@@ -28,13 +28,14 @@ double sun_hour_angle_hours(double mjd, double longitude_deg)
 
 }  // namespace
 
-std::optional<SolarNoon> solar_noon(double midnight_mjd, double latitude_deg, double longitude_deg)
+std::optional<SolarNoon> solar_noon(double midnight_mjd, double latitude_deg, double longitude_deg,
+                                    double length_days)
 {
-    double fraction = kMiddleOfDay;
+    double fraction = kMiddleOfDay * length_days;
     for (int step = 0; step < kSteps; ++step) {
         fraction -= sun_hour_angle_hours(midnight_mjd + fraction, longitude_deg) / kHoursPerDay;
     }
-    if (!(fraction >= 0 && fraction < 1)) {
+    if (!(fraction >= 0 && fraction < length_days)) {
         return std::nullopt;
     }
     // The altitude exactly as the observer's search evaluates it.

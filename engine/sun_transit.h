@@ -25,6 +25,10 @@ struct SolarNoon {
 // day may hold no transit (nullopt, a normal answer) or two, just after
 // its start and just before its end, of which it answers the one nearer
 // its middle.
-std::optional<SolarNoon> solar_noon(double midnight_mjd, double latitude_deg, double longitude_deg);
+//
+// A named zone's date may last 23 or 25 hours, or none or two days across
+// a date-line jump: `length_days` is the date's length from its midnight.
+std::optional<SolarNoon> solar_noon(double midnight_mjd, double latitude_deg, double longitude_deg,
+                                    double length_days = 1.0);
 
 }  // namespace velnor

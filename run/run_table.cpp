@@ -104,14 +104,12 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     // table, the chart and the phases.
     astro own_observer;
     astro& observer = command.observer != nullptr ? *command.observer : own_observer;
-    const RowsFor rows_for = command.format == TableFormat::text  ? RowsFor::text
-                             : command.format == TableFormat::ics ? RowsFor::calendar
-                                                                  : RowsFor::data;
-    const TableRun run =
-        table_run(command.params, command.zone_clock ? &*command.zone_clock : nullptr, rows_for, observer);
+    const RowEvents row_events = command.format == TableFormat::text ? RowEvents::as_printed : RowEvents::by_instant;
+    const TableRun run = table_run(command.params, command.zone_clock ? &*command.zone_clock : nullptr, row_events,
+                                   observer, command.figures.sun_altitudes_deg);
     const bool needs_figures = command.format != TableFormat::text || command.chart;
     const std::vector<ObserverFigures> figures =
-        needs_figures ? observer_figures(run.params, command.figures, run.rows) : std::vector<ObserverFigures>{};
+        needs_figures ? run_figures(run, command.figures) : std::vector<ObserverFigures>{};
     where = command.output;
     const int table_fd = descriptor_for(command.output, to.open.table_fd, to);
     RunResult result = command.table ? write_table(command, run, figures, table_fd) : RunResult{};

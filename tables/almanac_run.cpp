@@ -58,7 +58,7 @@ RunResult run_almanac_file(const RunParameters& params, const std::string& path,
                            const std::function<void()>& refresh_controls)
 {
     return write_whole_file(path, [&](int fd) {
-        return write_table_text(table_run(params, nullptr, RowsFor::text, observer), fd, refresh_controls);
+        return write_table_text(table_run(params, nullptr, RowEvents::as_printed, observer), fd, refresh_controls);
     });
 }
 

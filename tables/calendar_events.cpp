@@ -173,12 +173,12 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
     if (!table.rows.empty()) {
         file.stamp_seconds = unix_seconds_of_ole_day(whole_ole_day(table.rows.front().record.date));
     }
-    const std::int32_t row_offset = table.clock.row_offset_seconds;
     const bool by_night = table.params.by_night;
     const auto offset_at = [&](std::int64_t instant) { return table.clock.offset_at(instant); };
     EventList list(site_name, table.clock.zone);
     for (const DataRow& row : table.rows) {
         const std::string description = day_description(table, row);
+        const std::int32_t row_offset = row.reading_offset_seconds;
         for (std::size_t k = 0; k < kEventKinds; ++k) {
             const auto kind = static_cast<EventKind>(k);
             const std::optional<ClockTime>& time = row.record.events[k];

@@ -13,8 +13,13 @@ bool has_named_clock(const DataTable& table)
 
 std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request)
 {
-    std::vector<PeriodPhase> phases = period_phases(run.rows, request.seasons, request.apsides);
-    if (has_named_clock(run)) {
+    // A named zone's phases are found on its standard offset's rows, whose
+    // readings are a day apart, then shown in clock time.
+    const bool named = has_named_clock(run) && !run.standard_rows.empty();
+    const std::vector<PeriodRow> rows =
+        named ? std::vector<PeriodRow>(run.standard_rows.begin() + 1, run.standard_rows.end()) : run.rows;
+    std::vector<PeriodPhase> phases = period_phases(rows, request.seasons, request.apsides);
+    if (named) {
         for (PeriodPhase& phase : phases) {
             const ZonedTime zoned = zone_clock_time(phase.local, run.clock.row_offset_seconds, *run.clock.zone);
             phase.local = zoned.time;
@@ -35,16 +40,19 @@ DataTable data_table(const TableRun& run, const FigureRequest& request, std::vec
                     place_name,
                     figure_field_names(by_night, request, named),
                     clock_phases(run, request)};
-    ClockTimeMap shown;
-    if (named) {
-        shown = [&run](const ClockTime& time) {
-            return zone_clock_time(time, run.clock.row_offset_seconds, *run.clock.zone);
-        };
-    }
     table.rows.reserve(run.rows.size());
     for (std::size_t r = 0; r < run.rows.size(); ++r) {
         const OleDate& date = run.rows[r].date;
-        DataRow row{make_event_record(date, by_night, run.clock_rows[r].values), run.clock_rows[r].utc_offsets, {}, {}};
+        const std::int32_t reading_offset =
+            named ? row_reading_offset(run.rows[r], by_night) : run.clock.row_offset_seconds;
+        ClockTimeMap shown;
+        if (named) {
+            shown = [&run, reading_offset](const ClockTime& time) {
+                return zone_clock_time(time, reading_offset, *run.clock.zone);
+            };
+        }
+        DataRow row{make_event_record(date, by_night, run.clock_rows[r].values), run.clock_rows[r].utc_offsets,
+                    reading_offset, {}, {}};
         if (r < figures.size()) {
             row.figure_values = figure_field_values(date, by_night, figures[r], shown);
             row.figures = std::move(figures[r]);
@@ -56,8 +64,8 @@ DataTable data_table(const TableRun& run, const FigureRequest& request, std::vec
 
 DataTable data_table(const RunParameters& params, const FigureRequest& request, astro& observer)
 {
-    const TableRun run = table_run(params, nullptr, RowsFor::text, observer);
-    return data_table(run, request, observer_figures(run.params, request, run.rows));
+    const TableRun run = table_run(params, nullptr, RowEvents::as_printed, observer);
+    return data_table(run, request, run_figures(run, request));
 }
 
 std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, const EventSelection& events)

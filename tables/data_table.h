@@ -25,6 +25,9 @@ struct DataRow {
     // Seconds ahead of UT, indexed by EventKind: a named zone's offset in
     // force at each event, which CSV and JSON add to it; else the fixed one.
     std::array<std::int32_t, kEventKinds> utc_offsets;
+    // The offset that turns the row's clock readings (its date, by night
+    // its noon, plus a figure's value) into instants (row_reading_offset).
+    std::int32_t reading_offset_seconds;
     ObserverFigures figures;
     std::vector<FieldValue> figure_values;  // in the order of DataTable::figure_names
 };

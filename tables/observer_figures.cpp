@@ -1,6 +1,7 @@
 #include "tables/observer_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/astro.h"
@@ -9,15 +10,18 @@
 #include "engine/moon_distance.h"
 #include "engine/sky_events.h"
 #include "engine/solunar_periods.h"
+#include "dates/time_units.h"
 #include "tables/clock_text.h"
+#include "tables/event_records.h"
+#include "tables/zone_clock.h"
 
 namespace velnor {
 
 namespace {
 
-constexpr double kHalfDay = 0.5;  // by night the row counts from noon
-constexpr double kRowEnd = 1.0;   // the row's 24 hours, in its counting
-constexpr double kStepDays = 1.0;
+// The dates beyond a walk whose events its figures read: a night's
+// morning and the day after it.
+constexpr std::int64_t kWalkMarginDays = 2;
 
 // A crossing of a threshold at `at` (the row's counting), after which the
 // body is up (`up_after`) or down. For the night's darkness "up" is dark:
@@ -45,9 +49,26 @@ void sort_by_time(std::vector<Crossing>& crossings)
                      [](const Crossing& a, const Crossing& b) { return a.at < b.at; });
 }
 
-double row_start_mjd(const PeriodRow& row, bool by_night)
+// The values of `kind`'s events from `from_unix` to before `to_unix`,
+// counted from the start of `row`.
+std::vector<double> values_between(const PeriodEvents& events, std::size_t kind, std::int64_t from_unix,
+                                   std::int64_t to_unix, std::int64_t start_unix)
 {
-    return row.today.midnight_mjd + (by_night ? kHalfDay : 0.0);
+    std::vector<double> values;
+    for (const SkyInstant& e : events_between(events, kind, from_unix, to_unix)) {
+        values.push_back(days_from(e, start_unix));
+    }
+    return values;
+}
+
+std::int64_t end_unix(std::int64_t start_unix, double length_days)
+{
+    return start_unix + std::llround(length_days * kSecondsPerDay);
+}
+
+std::size_t kind_index(EventKind kind)
+{
+    return static_cast<std::size_t>(kind);
 }
 
 bool above_threshold_at(const RunParameters& p, int body, double threshold_deg, double mjd)
@@ -152,8 +173,8 @@ EventState row_state(const RunParameters& p, const PeriodRow& row, int body, dou
                      double second)
 {
     const auto answer = [](double v) { return printed(v) ? v : astro::kNoEvent; };
-    return event_state(body, threshold_deg, row_start_mjd(row, p.by_night), p.latitude, p.longitude, answer(first),
-                       answer(second));
+    return event_state(body, threshold_deg, row.start_mjd, p.latitude, p.longitude, answer(first), answer(second),
+                       row.length_days);
 }
 
 std::optional<double> azimuth_at(const RunParameters& p, const PeriodRow& row, int body, double value)
@@ -161,7 +182,7 @@ std::optional<double> azimuth_at(const RunParameters& p, const PeriodRow& row, i
     if (!printed(value)) {
         return std::nullopt;
     }
-    return body_azimuth_deg(body, row_start_mjd(row, p.by_night) + value, p.latitude, p.longitude);
+    return body_azimuth_deg(body, row.start_mjd + value, p.latitude, p.longitude);
 }
 
 // The instant the Moon's phase is given for, in the row's counting.
@@ -171,42 +192,52 @@ double moon_instant(const PeriodRow& row, bool by_night)
         return 0;
     }
     const DayEvents& v = row.values;
-    return printed(v.sunset) && printed(v.sunrise) ? (v.sunset + v.sunrise) / 2 : kHalfDay;
+    return printed(v.sunset) && printed(v.sunrise) ? (v.sunset + v.sunrise) / 2 : row.midnight_days;
 }
 
-// The Sun's time above the horizon within the date the row's day belongs to.
-std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date)
+// The Sun's time above the horizon within the date the row's day belongs
+// to: every sunrise and sunset of that date takes part.
+std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date, const PeriodEvents& events)
 {
     const DayEvents& e = date.events;
+    const std::int64_t end = end_unix(date.midnight_unix, date.length_days);
     std::vector<Crossing> crossings;
-    add_crossing(crossings, e.sunrise, true);
-    add_crossing(crossings, e.sunset, false);
+    for (const double at : values_between(events, kind_index(EventKind::sunrise), date.midnight_unix, end,
+                                          date.midnight_unix)) {
+        add_crossing(crossings, at, true);
+    }
+    for (const double at :
+         values_between(events, kind_index(EventKind::sunset), date.midnight_unix, end, date.midnight_unix)) {
+        add_crossing(crossings, at, false);
+    }
     sort_by_time(crossings);
     const EventState state = event_state(astro::kSun, sun_rise_altitude_deg(p), date.midnight_mjd, p.latitude,
-                                         p.longitude, e.sunrise, e.sunset);
+                                         p.longitude, e.sunrise, e.sunset, date.length_days);
     const bool up = up_at_start(crossings, above_all_along(state),
                                 above_threshold_at(p, astro::kSun, sun_rise_altitude_deg(p), date.midnight_mjd));
-    return total_seconds(up_spans(crossings, up, 0, kRowEnd));
+    return total_seconds(up_spans(crossings, up, 0, date.length_days));
 }
 
-std::vector<RowSpan> moon_up_spans(const RunParameters& p, const PeriodRow& row, EventState moon_state, double end)
+std::vector<RowSpan> moon_up_spans(const RunParameters& p, const PeriodRow& row, const PeriodEvents& events,
+                                   EventState moon_state, double end)
 {
     std::vector<Crossing> crossings;
     add_crossing(crossings, row.values.moonrise, true);
     add_crossing(crossings, row.values.moonset, false);
-    if (p.by_night && end > kRowEnd) {
+    if (p.by_night && end > row.length_days) {
         // A night that ends after the next noon meets the next night's
         // Moon, which that night's row prints.
-        const DayEvents& next = row.tomorrow.events;
-        if (next.moonrise >= kHalfDay) {
-            crossings.push_back({next.moonrise + kHalfDay, true});
+        const std::int64_t row_end = end_unix(row.start_unix, row.length_days);
+        const std::int64_t night_end = end_unix(row.start_unix, end) + 1;
+        for (const double at : values_between(events, kind_index(EventKind::moonrise), row_end, night_end, row.start_unix)) {
+            crossings.push_back({at, true});
         }
-        if (next.moonset >= kHalfDay) {
-            crossings.push_back({next.moonset + kHalfDay, false});
+        for (const double at : values_between(events, kind_index(EventKind::moonset), row_end, night_end, row.start_unix)) {
+            crossings.push_back({at, false});
         }
     }
     sort_by_time(crossings);
-    const double start = row_start_mjd(row, p.by_night);
+    const double start = row.start_mjd;
     const bool up = up_at_start(crossings, above_all_along(moon_state),
                                 above_threshold_at(p, astro::kMoon, moon_rise_altitude_deg(p), start));
     return up_spans(crossings, up, 0, end);
@@ -219,62 +250,48 @@ std::vector<RowSpan> moon_up_spans(const RunParameters& p, const PeriodRow& row,
 // before a dawn printed after the next noon (a zone far from the site's
 // longitude). So the Sun's side is right throughout; the result is then
 // kept to the printed times.
-std::vector<RowSpan> astronomical_night_spans(const RunParameters& p, const PeriodRow& row, EventState state,
-                                              double low, double high)
+std::vector<RowSpan> astronomical_night_spans(const RunParameters& p, const PeriodRow& row, const PeriodEvents& events,
+                                              EventState state, double low, double high)
 {
-    const DayEvents& today = row.today.events;
-    const DayEvents& next = row.tomorrow.events;
+    // From the row's start to the end of the next date.
+    const std::int64_t to = end_unix(row.tomorrow.midnight_unix, row.tomorrow.length_days);
     std::vector<Crossing> crossings;
-    if (today.astronomical_dusk >= kHalfDay) {
-        crossings.push_back({today.astronomical_dusk - kHalfDay, true});
+    for (const double at :
+         values_between(events, kind_index(EventKind::astronomical_dusk), row.start_unix, to, row.start_unix)) {
+        crossings.push_back({at, true});
     }
-    if (today.astronomical_dawn >= kHalfDay) {
-        crossings.push_back({today.astronomical_dawn - kHalfDay, false});
+    for (const double at :
+         values_between(events, kind_index(EventKind::astronomical_dawn), row.start_unix, to, row.start_unix)) {
+        crossings.push_back({at, false});
     }
-    add_crossing(crossings, next.astronomical_dusk + kHalfDay, true);
-    add_crossing(crossings, next.astronomical_dawn + kHalfDay, false);
     sort_by_time(crossings);
     // Dark is the Sun below the threshold: the opposite of "up".
     const std::optional<bool> above = above_all_along(state);
     const bool dark = up_at_start(
         crossings, above ? std::optional<bool>(!*above) : std::nullopt,
-        !above_threshold_at(p, astro::kSun, astro::kAstronomicalTwilightAltitude, row_start_mjd(row, true)));
-    return clipped(up_spans(crossings, dark, 0, std::max(kRowEnd, high)), low, high);
+        !above_threshold_at(p, astro::kSun, astro::kAstronomicalTwilightAltitude, row.start_mjd));
+    return clipped(up_spans(crossings, dark, 0, std::max(row.length_days, high)), low, high);
 }
 
-std::vector<AltitudeCrossings> altitude_crossings(const RunParameters& p, const FigureRequest& request,
-                                                  const PeriodRow& row)
+// The latest event of `kind` within the row's own stretch, or none.
+double latest_in_row(const PeriodRow& row, const PeriodEvents& events, std::size_t kind)
 {
-    const std::size_t n = request.sun_altitudes_deg.size();
-    std::vector<double> dusk(n, astro::kNoEvent), dawn(n, astro::kNoEvent);
-    astro observer;
-    const std::optional<SkySite> site =
-        n > 0 ? SkySite::take(observer, p.latitude, p.longitude, p.time_zone) : std::nullopt;
-    if (const std::optional<SkyDate> today = site ? site->on(row.date) : std::nullopt) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const DawnDusk c = today->sun_crossings(request.sun_altitudes_deg[i]);
-            dusk[i] = c.dusk.value_or(astro::kNoEvent);
-            dawn[i] = c.dawn.value_or(astro::kNoEvent);
-        }
-    }
-    if (p.by_night && site) {
-        // The mornings come from the next date, as the table's twilights
-        // do, on the very date value the walk makes.
-        OleDate next = row.date;
-        next.add_days(kStepDays);
-        const std::optional<SkyDate> tomorrow = site->on(next);
-        for (std::size_t i = 0; i < n; ++i) {
-            dawn[i] = tomorrow ? tomorrow->sun_crossings(request.sun_altitudes_deg[i]).dawn.value_or(astro::kNoEvent)
-                               : astro::kNoEvent;
-        }
-    }
+    const std::vector<double> values =
+        values_between(events, kind, row.start_unix, end_unix(row.start_unix, row.length_days), row.start_unix);
+    return values.empty() ? astro::kNoEvent : values.back();
+}
+
+// Each asked altitude's crossings, by the instant as the row's twilights
+// are: the morning's and the evening's within the row.
+std::vector<AltitudeCrossings> altitude_crossings(const RunParameters& p, const FigureRequest& request,
+                                                  const PeriodRow& row, const PeriodEvents& events)
+{
     std::vector<AltitudeCrossings> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    out.reserve(request.sun_altitudes_deg.size());
+    for (std::size_t i = 0; i < request.sun_altitudes_deg.size(); ++i) {
         const double altitude = request.sun_altitudes_deg[i];
-        // The same shifts as night_events gives the twilights.
-        const double morning = p.by_night ? dawn[i] + kHalfDay : dawn[i];
-        const double evening = p.by_night ? dusk[i] - kHalfDay : dusk[i];
+        const double morning = latest_in_row(row, events, altitude_dawn_kind(i));
+        const double evening = latest_in_row(row, events, altitude_dusk_kind(i));
         out.push_back({altitude, morning, evening, row_state(p, row, astro::kSun, altitude, morning, evening)});
     }
     return out;
@@ -292,12 +309,12 @@ std::vector<RowSpan> row_spans(const std::vector<SolunarPeriod>& periods)
 
 void add_moon_figures(const RunParameters& p, const FigureRequest& request, const PeriodRow& row, ObserverFigures& f)
 {
-    const double start = row_start_mjd(row, p.by_night);
+    const double start = row.start_mjd;
     RowTransits transits;
     if (request.moon_transits || request.solunar) {
         // Searched from the row's start, so the answers count as the row's.
-        transits.upper = moon_transits(Meridian::upper, start, p.latitude, p.longitude);
-        transits.lower = moon_transits(Meridian::lower, start, p.latitude, p.longitude);
+        transits.upper = moon_transits(Meridian::upper, start, p.latitude, p.longitude, row.length_days);
+        transits.lower = moon_transits(Meridian::lower, start, p.latitude, p.longitude, row.length_days);
     }
     const double moon_mjd = start + moon_instant(row, p.by_night);
     if (request.moon_age) {
@@ -334,18 +351,32 @@ std::int64_t span_length_seconds(const RowSpan& span)
     return span_seconds(span.end) - span_seconds(span.begin);
 }
 
-ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row)
+ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
+                                 const PeriodEvents& events)
 {
     const RunParameters& p = params;
     const DayEvents& v = row.values;
     ObserverFigures f{};
-    f.moon = moon_phase(row_start_mjd(row, p.by_night) + moon_instant(row, p.by_night));
+    f.moon = moon_phase(row.start_mjd + moon_instant(row, p.by_night));
     f.moonrise_azimuth_deg = azimuth_at(p, row, astro::kMoon, v.moonrise);
     f.moonset_azimuth_deg = azimuth_at(p, row, astro::kMoon, v.moonset);
     f.sunrise_azimuth_deg = azimuth_at(p, row, astro::kSun, v.sunrise);
     f.sunset_azimuth_deg = azimuth_at(p, row, astro::kSun, v.sunset);
-    f.solar_noon = solar_noon(row.today.midnight_mjd, p.latitude, p.longitude);
-    f.day_length_seconds = day_length_seconds(p, row.today);
+    f.solar_noon = solar_noon(row.today.midnight_mjd, p.latitude, p.longitude, row.today.length_days);
+    if (f.solar_noon) {
+        // Solar noon counts from its date's midnight, which a named zone's
+        // clock may read at another offset than the row's start (a change
+        // between midnight and noon): counted so that the row's reading
+        // of it names its instant.
+        const std::int64_t midnight_reading = unix_seconds_of_ole_day(whole_ole_day(row.date));
+        const std::int64_t row_reading = midnight_reading + (p.by_night ? kSecondsPerHalfDay : 0);
+        const std::int64_t shift =
+            (row_reading - row.start_unix) - (midnight_reading - row.today.midnight_unix);
+        if (shift != 0) {
+            f.solar_noon->day_fraction += static_cast<double>(shift) / kSecondsPerDay;
+        }
+    }
+    f.day_length_seconds = day_length_seconds(p, row.today, events);
 
     f.moon_state = row_state(p, row, astro::kMoon, moon_rise_altitude_deg(p), v.moonrise, v.moonset);
     f.sun_state = row_state(p, row, astro::kSun, sun_rise_altitude_deg(p), v.sunrise, v.sunset);
@@ -356,28 +387,45 @@ ObserverFigures observer_figures(const RunParameters& params, const FigureReques
         row_state(p, row, astro::kSun, astro::kAstronomicalTwilightAltitude, v.astronomical_dawn, v.astronomical_dusk);
 
     const double night_begin = printed(v.astronomical_dusk) ? v.astronomical_dusk : 0.0;
-    const double night_end = p.by_night && printed(v.astronomical_dawn) ? v.astronomical_dawn : kRowEnd;
-    f.moon_up = moon_up_spans(p, row, f.moon_state, std::max(kRowEnd, night_end));
+    const double night_end = p.by_night && printed(v.astronomical_dawn) ? v.astronomical_dawn : row.length_days;
+    f.moon_up = moon_up_spans(p, row, events, f.moon_state, std::max(row.length_days, night_end));
     if (p.by_night) {
-        f.astronomical_night = astronomical_night_spans(p, row, f.astronomical_state, night_begin, night_end);
+        f.astronomical_night = astronomical_night_spans(p, row, events, f.astronomical_state, night_begin, night_end);
         f.dark_windows = subtracted(f.astronomical_night, f.moon_up);
         f.astronomical_night_seconds = total_seconds(f.astronomical_night);
         f.dark_seconds = total_seconds(f.dark_windows);
     }
-    f.sun_altitudes = altitude_crossings(p, request, row);
+    f.sun_altitudes = altitude_crossings(p, request, row, events);
     add_moon_figures(p, request, row, f);
     return f;
 }
 
 std::vector<ObserverFigures> observer_figures(const RunParameters& params, const FigureRequest& request,
-                                              const std::vector<PeriodRow>& rows)
+                                              const std::vector<PeriodRow>& rows, const PeriodEvents& events)
 {
     std::vector<ObserverFigures> figures;
     figures.reserve(rows.size());
     for (const PeriodRow& row : rows) {
-        figures.push_back(observer_figures(params, request, row));
+        figures.push_back(observer_figures(params, request, row, events));
     }
     return figures;
+}
+
+std::vector<ObserverFigures> observer_figures(const RunParameters& params, const FigureRequest& request,
+                                              const std::vector<PeriodRow>& rows)
+{
+    if (rows.empty()) {
+        return {};
+    }
+    // The walk's own dates at its fixed offset, asked again of an observer
+    // of the figures' own, so that the walk's observer keeps its state.
+    astro observer;
+    const RunClock clock{nullptr, static_cast<std::int32_t>(std::llround(params.time_zone * kSecondsPerHour)),
+                         params.time_zone};
+    const PeriodEvents events =
+        find_period_events(params, clock, whole_ole_day(rows.front().date), whole_ole_day(rows.back().date),
+                           kWalkMarginDays, request.sun_altitudes_deg, false, observer);
+    return observer_figures(params, request, rows, events);
 }
 
 }  // namespace velnor

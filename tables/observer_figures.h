@@ -8,6 +8,7 @@
 #include "engine/moon_phase.h"
 #include "engine/moon_transit.h"
 #include "engine/sun_transit.h"
+#include "tables/period_events.h"
 #include "tables/period_walk.h"
 #include "tables/run_parameters.h"
 
@@ -133,11 +134,19 @@ struct ObserverFigures {
     std::optional<SolunarSpans> solunar;
 };
 
-// The figures of one walked row of the run `params` (its site and
-// layout). Asks the observer afresh only for the asked Sun altitudes.
-ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row);
+// The figures of one row of the run `params` (its site and layout), each
+// made from the row's own stretch of time (PeriodRow's start and length)
+// and the period's events by instant, `events` (the asked Sun altitudes'
+// crossings among them).
+ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
+                                 const PeriodEvents& events);
 
-// The figures of every walked row, in order.
+// The figures of every row, in order.
+std::vector<ObserverFigures> observer_figures(const RunParameters& params, const FigureRequest& request,
+                                              const std::vector<PeriodRow>& rows, const PeriodEvents& events);
+
+// The figures of the rows of a walk of the period at params' fixed offset
+// (walk_period), their events found afresh on the walk's dates.
 std::vector<ObserverFigures> observer_figures(const RunParameters& params, const FigureRequest& request,
                                               const std::vector<PeriodRow>& rows);
 

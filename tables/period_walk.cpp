@@ -1,9 +1,12 @@
 #include "tables/period_walk.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
+#include "dates/time_units.h"
 #include "tables/period_dates.h"
+#include "tables/zone_clock.h"
 
 namespace velnor {
 
@@ -107,6 +110,7 @@ std::vector<PeriodRow> walk_period(const RunParameters& params, astro& observer)
     }
     observer.set_rise_set_altitudes(sun_rise_altitude_deg(params), moon_rise_altitude_deg(params));
     const std::vector<OleDate> dates = period_dates(params);
+    const auto offset_seconds = std::llround(params.time_zone * kSecondsPerHour);
     std::vector<PeriodRow> rows;
     rows.reserve(dates.size());
     // By night each inner date of the period is both the morning of one
@@ -119,12 +123,19 @@ std::vector<PeriodRow> walk_period(const RunParameters& params, astro& observer)
     for (const OleDate& date : dates) {
         PeriodRow row{date, {}, {}, {}};
         row.today = params.by_night && !rows.empty() ? rows.back().tomorrow : ask_answers(*site, date);
+        row.today.midnight_unix = unix_seconds_of_ole_day(whole_ole_day(date)) - offset_seconds;
         row.values = row.today.events;
+        row.start_unix = row.today.midnight_unix;
+        row.start_mjd = row.today.midnight_mjd;
         if (params.by_night) {
             OleDate next = date;
             next.add_days(kStepDays);
             row.tomorrow = ask_answers(*site, next);
+            row.tomorrow.midnight_unix = row.today.midnight_unix + kSecondsPerDay;
             row.values = night_events(row.today.events, row.tomorrow.events);
+            row.start_unix += kSecondsPerHalfDay;
+            row.start_mjd += kHalfDay;
+            row.midnight_days = kHalfDay;
         }
         rows.push_back(row);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dates/ole_date.h"
@@ -18,6 +19,11 @@ namespace velnor {
 struct DateAnswers {
     DayEvents events;     // day fractions of the date; astro::kNoEvent when none
     double midnight_mjd;  // the date's local midnight, MJD in UT
+    // The same midnight, Unix seconds, and the date's length to the next
+    // midnight: a day at a fixed offset, 23 or 25 hours across a change of
+    // a named zone's clock, none or two across a date-line jump.
+    std::int64_t midnight_unix = 0;
+    double length_days = 1.0;
 };
 
 // One row of a period: a date by day; by night the night that begins on
@@ -27,6 +33,15 @@ struct PeriodRow {
     DateAnswers today;     // the answers of `date`
     DateAnswers tomorrow;  // by night the answers of the next date; by day unset
     DayEvents values;      // as the row prints them: today's events by day, night_events by night
+    // The row's own stretch of time, which its values count from: its first
+    // instant (by day the date's midnight, by night its noon), the same as
+    // MJD in UT (the observer's own midnight at a fixed offset, plus half a
+    // day by night), its length to the next row's start, and by night where
+    // the clock's midnight falls in it.
+    std::int64_t start_unix = 0;
+    double start_mjd = 0;
+    double length_days = 1.0;
+    double midnight_days = 0;
 };
 
 // The five questions for one date, asked afresh of the observer at `site`:

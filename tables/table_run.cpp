@@ -1,128 +1,133 @@
 #include "tables/table_run.h"
 
 #include <cmath>
-#include <limits>
+#include <optional>
 
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
-#include "tables/offset_days.h"
 #include "tables/period_dates.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 
 namespace {
 
-constexpr double kStepDays = 1.0;
-constexpr double kUniversalTime = 0;
+// Days of events found beyond the period each side: a night's morning, the
+// chart's date before, and spans that reach into the neighbouring days.
+constexpr std::int64_t kMarginDays = 2;
+constexpr double kHalfDay = 0.5;
 
-// The row of `date`, whose answers are `today`, with `tomorrow` (the next
-// date's) by night.
-PeriodRow period_row(const OleDate& date, const DateAnswers& today, const DateAnswers& tomorrow, bool by_night)
+constexpr DayEvents kNoEvents{astro::kNoEvent, astro::kNoEvent, astro::kNoEvent, astro::kNoEvent, astro::kNoEvent,
+                              astro::kNoEvent, astro::kNoEvent, astro::kNoEvent, astro::kNoEvent, astro::kNoEvent};
+
+double length_days(std::int64_t from_unix, std::int64_t to_unix)
 {
-    PeriodRow row{date, today, {}, today.events};
-    if (by_night) {
-        row.tomorrow = tomorrow;
-        row.values = night_events(today.events, tomorrow.events);
+    return static_cast<double>(to_unix - from_unix) / kSecondsPerDay;
+}
+
+// The events of the stretch [start, end), one of each kind: the answer
+// the observer gave for a day beginning at `start` (the per-date search's,
+// even where its rounding puts it on the stretch's end), else the latest.
+// A second event of a kind in one stretch (a 25-hour day, or a Moon
+// that comes back within a day) is written by the formats that list
+// events one by one (unshown_events).
+DayEvents stretch_events(const PeriodEvents& events, std::int64_t start, std::int64_t end)
+{
+    DayEvents values = kNoEvents;
+    for (std::size_t k = 0; k < kEventKinds; ++k) {
+        std::optional<SkyInstant> kept;
+        bool kept_own = false;
+        for (const SkyInstant& e : events_between(events, k, start, end + 1)) {
+            const bool own = e.asked_start_unix == start;
+            if ((e.unix_seconds < end || own) && !kept_own) {
+                kept = e;
+                kept_own = own;
+            }
+        }
+        if (kept) {
+            set_event_value(values, static_cast<EventKind>(k), days_from(*kept, start));
+        }
     }
+    return values;
+}
+
+DateAnswers date_answers(const PeriodEvents& events, const RunClock& clock, std::int64_t ole_day)
+{
+    const std::int64_t start = clock_row_start(clock, ole_day, false);
+    const std::int64_t end = clock_row_start(clock, ole_day + 1, false);
+    return {stretch_events(events, start, end), start_mjd_of(events, start), start, length_days(start, end)};
+}
+
+// The row of the clock's date `ole_day` from the events of the pass.
+PeriodRow clock_row(const PeriodEvents& events, const RunClock& clock, std::int64_t ole_day, bool by_night,
+                    RowEvents row_events)
+{
+    const OleDate date{static_cast<double>(ole_day), OleDate::Status::valid};
+    PeriodRow row{date, date_answers(events, clock, ole_day), {}, {}};
+    row.tomorrow = date_answers(events, clock, ole_day + 1);
+    row.start_unix = clock_row_start(clock, ole_day, by_night);
+    const std::int64_t end = clock_row_start(clock, ole_day + 1, by_night);
+    row.start_mjd = start_mjd_of(events, row.start_unix);
+    row.length_days = length_days(row.start_unix, end);
+    if (!by_night) {
+        row.values = row.today.events;
+        if (row_events == RowEvents::as_printed) {
+            row.tomorrow = {};
+        }
+        return row;
+    }
+    row.midnight_days = length_days(row.start_unix, row.tomorrow.midnight_unix);
+    row.values = row_events == RowEvents::as_printed ? night_events(row.today.events, row.tomorrow.events)
+                                                     : stretch_events(events, row.start_unix, end);
     return row;
 }
 
-// The rows of a named zone's clock for the dates from `first_ole_day`, `count`
-// of them, from every event's instant in `ut_days` (Universal Time's days).
-std::vector<ClockRow> clock_rows(const std::vector<OffsetDay>& ut_days, std::int64_t first_ole_day, std::size_t count,
-                                 bool by_night, const ZoneClock& clock)
+// The row as its clock shows it: each value's instant read on the clock,
+// counted from the row's clock midnight (by night its noon).
+ClockRow shown_row(const PeriodRow& row, bool by_night, const RunClock& clock)
 {
-    std::vector<ClockRow> rows(count);
-    // The instant each cell holds; none before 1970 is this far back.
-    constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::min();
-    std::vector<std::array<std::int64_t, kEventKinds>> held(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        held[r].fill(kNone);
-        rows[r].utc_offsets.fill(0);
-    }
-    for (const OffsetDay& day : ut_days) {
-        for (std::size_t k = 0; k < kEventKinds; ++k) {
-            if (!day.instants[k]) {
-                continue;
-            }
-            const std::int64_t instant = *day.instants[k];
-            const std::int32_t offset = clock.offset_at(instant);
-            // Clock seconds from the first row's clock midnight (by night, noon).
-            const std::int64_t clock_seconds =
-                instant + offset - unix_seconds_of_ole_day(first_ole_day) - (by_night ? kSecondsPerHalfDay : 0);
-            const std::int64_t row = floor_quotient(clock_seconds, kSecondsPerDay);
-            if (row < 0 || row >= static_cast<std::int64_t>(count)) {
-                continue;
-            }
-            const std::int64_t of_row = clock_seconds - row * kSecondsPerDay;
-            const auto r = static_cast<std::size_t>(row);
-            // Two of a kind on one date (a 25-hour day): the later, as the
-            // observer keeps it.
-            if (instant > held[r][k]) {
-                held[r][k] = instant;
-                set_event_value(rows[r].values, static_cast<EventKind>(k),
-                                static_cast<double>(of_row) / kSecondsPerDay);
-                rows[r].utc_offsets[k] = offset;
-            }
+    ClockRow shown{row.values, {}};
+    const std::int64_t reading_start =
+        unix_seconds_of_ole_day(whole_ole_day(row.date)) + (by_night ? kSecondsPerHalfDay : 0);
+    for (std::size_t k = 0; k < kEventKinds; ++k) {
+        const double value = event_value(row.values, static_cast<EventKind>(k));
+        if (value < 0 || clock.zone == nullptr) {
+            shown.utc_offsets[k] = clock.row_offset_seconds;
+            continue;
         }
+        const std::int64_t instant = row.start_unix + span_seconds(value);
+        const std::int32_t offset = clock.offset_at(instant);
+        shown.utc_offsets[k] = offset;
+        set_event_value(shown.values, static_cast<EventKind>(k),
+                        static_cast<double>(instant + offset - reading_start) / kSecondsPerDay);
     }
-    for (std::size_t r = 0; r < count; ++r) {
-        for (std::size_t k = 0; k < kEventKinds; ++k) {
-            if (held[r][k] == kNone) {
-                set_event_value(rows[r].values, static_cast<EventKind>(k), astro::kNoEvent);
-            }
-        }
-    }
-    return rows;
+    return shown;
 }
 
-// The rows of `run` (its params and clock set) from the observer's days at
-// another offset, and a named zone's clock rows.
-void offset_rows(TableRun& run, astro& observer)
+// The rows of `run` (its params and clock set) from one pass over the period.
+void pass_rows(TableRun& run, RowEvents row_events, const std::vector<double>& sun_altitudes_deg, astro& observer)
 {
-    const RunParameters& params = run.params;
-    const ZoneClock* clock = run.clock.zone;
-    std::vector<OleDate> dates = period_dates(params);
+    const std::vector<OleDate> dates = period_dates(run.params);
     if (dates.empty()) {
         return;
     }
-    // The date before the first and the one after the last come too.
-    OleDate before = dates.front();
-    before.add_days(-kStepDays);
-    dates.insert(dates.begin(), before);
-    OleDate after = dates.back();
-    after.add_days(kStepDays);
-    dates.push_back(after);
-    const double observer_zone = clock != nullptr                           ? kUniversalTime
-                                 : params.time_zone > kObserverMaxZoneHours ? params.time_zone - kHoursPerDay
-                                                                            : params.time_zone;
-    observer.set_rise_set_altitudes(sun_rise_altitude_deg(params), moon_rise_altitude_deg(params));
-    const std::vector<OffsetDay> days =
-        offset_days(dates, run.clock.row_offset_seconds, params.latitude, params.longitude, observer_zone, observer);
-    // Each date's answers once: by night a date serves two rows.
-    std::vector<DateAnswers> answers;
-    answers.reserve(days.size());
-    for (const OffsetDay& day : days) {
-        answers.push_back(date_answers(day));
+    const std::int64_t first = whole_ole_day(dates.front());
+    const std::int64_t last = whole_ole_day(dates.back());
+    const bool by_night = run.params.by_night;
+    run.events = find_period_events(run.params, run.clock, first - 1, last + 1, kMarginDays, sun_altitudes_deg,
+                                    row_events == RowEvents::by_instant, observer);
+    if (!run.events.site_taken) {
+        return;
     }
-    run.before = period_row(days[0].date, answers[0], answers[1], params.by_night);
-    run.rows.reserve(days.size() - 2);
-    for (std::size_t i = 1; i + 1 < days.size(); ++i) {
-        run.rows.push_back(period_row(days[i].date, answers[i], answers[i + 1], params.by_night));
+    run.before = clock_row(run.events, run.clock, first - 1, by_night, row_events);
+    run.rows.reserve(dates.size());
+    for (std::int64_t day = first; day <= last; ++day) {
+        run.rows.push_back(clock_row(run.events, run.clock, day, by_night, row_events));
     }
-    if (clock != nullptr) {
-        // Universal Time's days from two before the first date to two after
-        // the last hold every event of the clock's dates and nights.
-        const std::int64_t first = whole_ole_day(dates[1]);
-        const std::size_t count = dates.size() - 2;
-        std::vector<OleDate> ut_dates;
-        for (std::int64_t day = first - 2; day <= first + static_cast<std::int64_t>(count) + 2; ++day) {
-            ut_dates.push_back(OleDate{static_cast<double>(day), OleDate::Status::valid});
+    if (run.clock.zone != nullptr) {
+        const RunClock standard{nullptr, run.clock.row_offset_seconds, run.clock.zone_hours};
+        for (std::int64_t day = first - 1; day <= last; ++day) {
+            run.standard_rows.push_back(clock_row(run.events, standard, day, by_night, row_events));
         }
-        const std::vector<OffsetDay> ut_days =
-            offset_days(ut_dates, 0, params.latitude, params.longitude, kUniversalTime, observer);
-        run.clock_rows = clock_rows(ut_days, first, count, params.by_night, *clock);
     }
 }
 
@@ -138,48 +143,42 @@ std::int32_t period_standard_offset(const RunParameters& params, const ZoneClock
     return clock.standard_offset_at(midnight - clock.offset_at(midnight));
 }
 
-std::int32_t RunClock::offset_at(std::int64_t unix_seconds) const
-{
-    return zone != nullptr ? zone->offset_at(unix_seconds) : row_offset_seconds;
-}
-
-std::string RunClock::name() const
-{
-    return zone != nullptr ? zone->name : std::string();
-}
-
 bool has_named_clock(const TableRun& run)
 {
     return run.clock.zone != nullptr;
 }
 
-TableRun table_run(RunParameters params, const ZoneClock* zone, RowsFor rows_for, astro& observer)
+TableRun table_run(RunParameters params, const ZoneClock* zone, RowEvents row_events, astro& observer,
+                   const std::vector<double>& sun_altitudes_deg)
 {
     if (zone != nullptr) {
         params.time_zone = static_cast<double>(period_standard_offset(params, *zone)) / kSecondsPerHour;
     }
     const auto row_offset = static_cast<std::int32_t>(std::llround(params.time_zone * kSecondsPerHour));
-    TableRun run{params, {zone, row_offset}, {}, {}, {}};
-    if (zone != nullptr || params.time_zone > kObserverMaxZoneHours || rows_for == RowsFor::calendar) {
-        offset_rows(run, observer);
-    } else {
+    TableRun run{params, {zone, row_offset, params.time_zone}, {}, {}, {}, {}, {}};
+    // A named zone's clock rows always hold their events by instant: its
+    // dates last 23 or 25 hours, which no per-date composition fits.
+    if (zone != nullptr) {
+        row_events = RowEvents::by_instant;
+    }
+    if (zone == nullptr && params.time_zone <= kObserverMaxZoneHours && row_events == RowEvents::as_printed) {
         run.rows = walk_period(params, observer);
+    } else {
+        pass_rows(run, row_events, sun_altitudes_deg, observer);
     }
-    if (params.by_night && rows_for != RowsFor::text) {
-        for (PeriodRow& row : run.rows) {
-            row.values = night_events_by_instant(row.today.events, row.tomorrow.events);
-        }
-    }
-    if (zone == nullptr) {
-        // A fixed offset shows each row as it is.
-        run.clock_rows.reserve(run.rows.size());
-        for (const PeriodRow& row : run.rows) {
-            ClockRow shown{row.values, {}};
-            shown.utc_offsets.fill(row_offset);
-            run.clock_rows.push_back(shown);
-        }
+    run.clock_rows.reserve(run.rows.size());
+    for (const PeriodRow& row : run.rows) {
+        run.clock_rows.push_back(shown_row(row, params.by_night, run.clock));
     }
     return run;
+}
+
+std::vector<ObserverFigures> run_figures(const TableRun& run, const FigureRequest& request)
+{
+    if (run.events.site_taken) {
+        return observer_figures(run.params, request, run.rows, run.events);
+    }
+    return observer_figures(run.params, request, run.rows);
 }
 
 bool period_saves_daylight(const TableRun& run)
@@ -187,26 +186,28 @@ bool period_saves_daylight(const TableRun& run)
     if (!has_named_clock(run) || run.rows.empty()) {
         return false;
     }
-    // From the first row's clock midnight (by night, noon) to the last
-    // row's end, reckoned at the offsets either side.
-    const auto at = [&](const OleDate& date, std::int64_t days) {
-        const std::int64_t clock_start =
-            unix_seconds_of_ole_day(whole_ole_day(date) + days) + (run.params.by_night ? kSecondsPerHalfDay : 0);
-        return clock_start - run.clock.zone->offset_at(clock_start);
-    };
-    return run.clock.zone->saves_daylight_between(at(run.rows.front().date, 0), at(run.rows.back().date, 1));
+    const PeriodRow& last = run.rows.back();
+    const std::int64_t end = last.start_unix + std::llround(last.length_days * kSecondsPerDay);
+    return run.clock.zone->saves_daylight_between(run.rows.front().start_unix, end);
 }
 
-std::int64_t row_value_instant(const OleDate& date, bool by_night, std::int32_t row_offset_seconds, double value)
+std::int64_t row_value_instant(const OleDate& date, bool by_night, std::int32_t reading_offset_seconds, double value)
 {
-    return unix_seconds_of_ole_day(whole_ole_day(date)) - row_offset_seconds + (by_night ? kSecondsPerHalfDay : 0) +
+    return unix_seconds_of_ole_day(whole_ole_day(date)) - reading_offset_seconds + (by_night ? kSecondsPerHalfDay : 0) +
            span_seconds(value);
 }
 
-ZonedTime zone_clock_time(const ClockTime& at_row_offset, std::int32_t row_offset_seconds, const ZoneClock& clock)
+std::int32_t row_reading_offset(const PeriodRow& row, bool by_night)
+{
+    const std::int64_t reading_start =
+        unix_seconds_of_ole_day(whole_ole_day(row.date)) + (by_night ? kSecondsPerHalfDay : 0);
+    return static_cast<std::int32_t>(reading_start - row.start_unix);
+}
+
+ZonedTime zone_clock_time(const ClockTime& read_at, std::int32_t reading_offset_seconds, const ZoneClock& clock)
 {
     const std::int64_t instant =
-        unix_seconds_of_ole_day(whole_ole_day(at_row_offset.date)) + at_row_offset.second_of_day - row_offset_seconds;
+        unix_seconds_of_ole_day(whole_ole_day(read_at.date)) + read_at.second_of_day - reading_offset_seconds;
     const std::int32_t offset = clock.offset_at(instant);
     // Seconds of the clock from day 0 of the OLE count.
     const std::int64_t clock_seconds = instant + offset - unix_seconds_of_ole_day(0);

@@ -252,12 +252,10 @@ YearChart year_chart(const TableRun& run, const FigureRequest& request, const st
         chart.clock_name = clock_name;
         return chart;
     }
-    // The columns at the standard offset, the date before the period first.
-    std::vector<PeriodRow> rows{run.before};
-    rows.insert(rows.end(), run.rows.begin(), run.rows.end());
-    std::vector<ObserverFigures> all_figures{observer_figures(run.params, request, run.before)};
-    all_figures.insert(all_figures.end(), figures.begin(), figures.end());
-    const YearChart standard = year_chart(run.params, rows, all_figures);
+    // The columns at the standard offset, the date before the period first,
+    // from the same events, then shown in clock time.
+    const std::vector<PeriodRow>& rows = run.standard_rows;
+    const YearChart standard = year_chart(run.params, rows, observer_figures(run.params, request, rows, run.events));
     const ZoneClock& clock = *run.clock.zone;
     const std::int32_t row_offset = run.clock.row_offset_seconds;
     const auto start_of = [&](std::size_t i) {

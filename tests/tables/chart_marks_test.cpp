@@ -114,9 +114,9 @@ TEST(ChartMarks, StandAtTheClockTimesOfTheTransitsWithTheirLegendInAFixedOffsetA
     for (const ZoneClock* clock : {static_cast<const ZoneClock*>(nullptr), &kBerlin}) {
         SCOPED_TRACE(clock ? clock->name : "+1");
         astro observer;
-        const TableRun run = table_run({52.52, -13.405, 1, 2027, 3, false, false}, clock, RowsFor::data, observer);
+        const TableRun run = table_run({52.52, -13.405, 1, 2027, 3, false, false}, clock, RowEvents::by_instant, observer);
         ASSERT_EQ(run.rows.size(), 31u);
-        const std::vector<ObserverFigures> figures = observer_figures(run.params, request, run.rows);
+        const std::vector<ObserverFigures> figures = run_figures(run, request);
         const std::string text = chart_svg(year_chart(run, request, figures, ""));
         pugi::xml_document svg;
         ASSERT_TRUE(svg.load_string(text.c_str())) << "not well-formed";
@@ -166,10 +166,10 @@ TEST(ChartMarks, StandAtTheClockTimesOfTheTransitsWithTheirLegendInAFixedOffsetA
 TEST(ChartMarks, AChartWithoutTheFiguresHasNeitherMarkNorLegendEntry)
 {
     astro observer;
-    const TableRun run = table_run({52.52, -13.405, 1, 2027, 3, false, false}, &kBerlin, RowsFor::data, observer);
+    const TableRun run = table_run({52.52, -13.405, 1, 2027, 3, false, false}, &kBerlin, RowEvents::by_instant, observer);
     pugi::xml_document svg;
     ASSERT_TRUE(
-        svg.load_string(chart_svg(year_chart(run, {}, observer_figures(run.params, {}, run.rows), "")).c_str()));
+        svg.load_string(chart_svg(year_chart(run, {}, run_figures(run, {}), "")).c_str()));
     EXPECT_TRUE(svg.select_nodes("//*[@class='moon-transit' or @class='solunar-major']").empty());
     EXPECT_FALSE(svg.select_node("//*[local-name()='g'][@class='legend']").node().empty());
 }

@@ -123,7 +123,7 @@ TEST(TableRun, BeyondTwelveHoursIsTheTableTwentyFourHoursBackOneDateLater)
             SCOPED_TRACE(testing::Message() << c.zone << (by_night ? " night" : " day"));
             const RunParameters params{c.latitude, c.longitude, c.zone, 2027, c.month, false, by_night};
             astro observer;
-            const TableRun run = table_run(params, nullptr, RowsFor::text, observer);
+            const TableRun run = table_run(params, nullptr, RowEvents::as_printed, observer);
             RunParameters back = params;
             back.time_zone = c.zone - 24;
             const std::vector<PeriodRow> from = plain_rows_with_date_before(back);
@@ -146,7 +146,7 @@ TEST(TableRun, AZoneOfUniversalTimeHasThePlainRows)
     for (const bool by_night : {false, true}) {
         const RunParameters params{52.52, -13.405, 0, 2027, 3, false, by_night};
         astro observer;
-        const TableRun run = table_run(params, &utc, RowsFor::text, observer);
+        const TableRun run = table_run(params, &utc, RowEvents::as_printed, observer);
         const std::vector<PeriodRow> plain = walk_period(params, observer);
         ASSERT_EQ(run.rows.size(), plain.size());
         for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -166,7 +166,7 @@ TEST(TableRun, EveryEventOfTheZonesDatesAppearsOnceAtItsInstant)
         const ZoneClock fixed{"fixed", {{0, offset}}};
         const RunParameters params{40.71, 74.006, 0, 2027, 1, true, false};
         astro observer;
-        const TableRun run = table_run(params, &fixed, RowsFor::text, observer);
+        const TableRun run = table_run(params, &fixed, RowEvents::as_printed, observer);
         ASSERT_EQ(run.rows.size(), 365u);
         const auto got = instants(run.rows, false, offset);
 
@@ -213,9 +213,9 @@ TEST(TableRun, GivesEachEventTheOffsetInForceAtItsInstant)
     const ZoneClock clock = berlin_2027();
     const RunParameters params{52.52, -13.405, 0, 2027, 3, false, false};
     astro observer;
-    const TableRun run = table_run(params, &clock, RowsFor::data, observer);
+    const TableRun run = table_run(params, &clock, RowEvents::by_instant, observer);
     EXPECT_EQ(run.params.time_zone, 1.0);
-    const DataTable table = data_table(run, {}, observer_figures(run.params, {}, run.rows), "Berlin");
+    const DataTable table = data_table(run, {}, run_figures(run, {}), "Berlin");
     ASSERT_EQ(table.rows.size(), 31u);
     EXPECT_EQ(table.clock.name(), "Europe/Berlin");
     EXPECT_EQ(table.place_name, "Berlin");
@@ -314,7 +314,7 @@ TEST(ZoneText, RowsAreTheClocksDatesAndSayWhenDaylightIsSaved)
             SCOPED_TRACE(std::string(c.what) + (by_night ? " by night" : " by day"));
             const RunParameters params{c.latitude, c.longitude_west, 0, c.year, c.month, false, by_night};
             astro observer;
-            const TableRun run = table_run(params, &c.clock, RowsFor::text, observer);
+            const TableRun run = table_run(params, &c.clock, RowEvents::as_printed, observer);
             const std::string text = written_zone_table(run);
             EXPECT_NE(text.find(c.zone_lines), std::string::npos) << text;
             // Every cell is a time of day (by night, of the clock from noon).
@@ -337,14 +337,14 @@ TEST(TableRun, ApiasRowsFollowItsClockAcrossTheSkippedDay)
 {
     const ZoneClock apia = apia_2011_2012();
     astro observer;
-    const TableRun july = table_run({-13.8333, 171.75, 0, 2012, 7, false, false}, &apia, RowsFor::text, observer);
+    const TableRun july = table_run({-13.8333, 171.75, 0, 2012, 7, false, false}, &apia, RowEvents::as_printed, observer);
     ASSERT_EQ(july.clock_rows.size(), 31u);
     for (const ClockRow& row : july.clock_rows) {
         EXPECT_GT(row.values.sunrise, 6.0 / 24);
         EXPECT_LT(row.values.sunrise, 7.0 / 24);
         EXPECT_EQ(row.utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 13 * kHour);
     }
-    const TableRun december = table_run({-13.8333, 171.75, 0, 2011, 12, false, false}, &apia, RowsFor::text, observer);
+    const TableRun december = table_run({-13.8333, 171.75, 0, 2011, 12, false, false}, &apia, RowEvents::as_printed, observer);
     ASSERT_EQ(december.clock_rows.size(), 31u);
     for (std::size_t k = 0; k < kEventKinds; ++k) {
         EXPECT_LT(event_value(december.clock_rows[29].values, static_cast<EventKind>(k)), 0) << k;
@@ -361,7 +361,7 @@ TEST(TableRun, RowsBefore1970HoldTheirEvents)
 {
     const ZoneClock berlin_1890{"Europe/Berlin", {{-2524521600, 3208, 0}}};
     astro observer;
-    const TableRun june = table_run({52.52, -13.405, 0, 1890, 6, false, false}, &berlin_1890, RowsFor::text, observer);
+    const TableRun june = table_run({52.52, -13.405, 0, 1890, 6, false, false}, &berlin_1890, RowEvents::as_printed, observer);
     ASSERT_EQ(june.clock_rows.size(), 30u);
     for (const ClockRow& row : june.clock_rows) {
         EXPECT_GT(row.values.sunrise, 3.5 / 24);

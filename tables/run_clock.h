@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tables/zone_clock.h"
+
+namespace velnor {
+
+// The clock a run's rows are shown in: a fixed offset, or a named zone.
+struct RunClock {
+    const ZoneClock* zone = nullptr;  // the named zone, not owned; nullptr for a fixed offset
+    // The fixed offset, or the named zone's standard offset at the period's
+    // start (which the text table's site line names).
+    std::int32_t row_offset_seconds = 0;
+    // The fixed offset in hours exactly as given, which the observer is
+    // asked at; for a named zone its standard offset's hours.
+    double zone_hours = 0;
+
+    // The offset in force at `unix_seconds`: the zone's, or the fixed one.
+    std::int32_t offset_at(std::int64_t unix_seconds) const;
+    // The zone's IANA name; "" for a fixed offset.
+    std::string name() const;
+    // The first instant (Unix seconds) at which the clock reads
+    // `local_seconds` (seconds of clock time counted as Unix seconds are)
+    // or later: where a change skips that reading, the change itself.
+    std::int64_t first_instant_reading(std::int64_t local_seconds) const;
+};
+
+}  // namespace velnor
