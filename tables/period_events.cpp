@@ -97,7 +97,7 @@ public:
         }
         for (const Question& q : day_answers(*day, altitudes_)) {
             if (q.answer && *q.answer >= 0) {
-                events_.kinds[q.kind].push_back({start + span_seconds(*q.answer), start, asked_offset, *q.answer});
+                events_.kinds[q.kind].push_back({start + span_seconds(*q.answer), start, offset_seconds, *q.answer});
             }
         }
         return true;

@@ -29,7 +29,7 @@ inline std::size_t altitude_dusk_kind(std::size_t altitude) { return kTableEvent
 struct SkyInstant {
     std::int64_t unix_seconds;         // the instant, rounded to the second as a table prints it
     std::int64_t asked_start_unix;     // the start of the observer's day that answered
-    std::int32_t asked_offset_seconds; // the offset that day was asked at
+    std::int32_t asked_offset_seconds; // the clock's offset that day was asked at
     double day_fraction;               // the observer's answer, from that start
 };
 

@@ -78,7 +78,7 @@ std::vector<Mark> transit_marks(const TableRun& run, const std::vector<ObserverF
             }
             for (const MoonTransit& transit : *list) {
                 const std::int64_t instant =
-                    row_value_instant(run.rows[r].date, false, run.clock.row_offset_seconds, transit.day_fraction);
+                    row_value_instant(run.rows[r].date, false, row_reading_offset(run.rows[r], false), transit.day_fraction);
                 const std::int64_t clock = instant + run.clock.offset_at(instant);
                 const std::int64_t day = clock / kDay - first_day;
                 if (day >= 0 && day < static_cast<std::int64_t>(run.rows.size())) {

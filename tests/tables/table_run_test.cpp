@@ -155,57 +155,54 @@ TEST(TableRun, AZoneOfUniversalTimeHasThePlainRows)
     }
 }
 
-// A zone an odd number of hours (or a half) from Universal Time splits each
-// of its dates over two of the observer's: every event of Universal Time's
-// table whose instant falls on the zone's dates appears once, at the same
-// instant, and no other.
-TEST(TableRun, EveryEventOfTheZonesDatesAppearsOnceAtItsInstant)
+// A named zone is asked on its own dates at the offset in force: a zone
+// of one offset all year has exactly the per-date search's rows at that
+// offset, bit for bit, whatever the offset (an odd hour, a half, past
+// twelve hours).
+TEST(TableRun, AZoneOfOneOffsetHasThePerDateSearchsRowsAtThatOffset)
 {
-    for (const std::int32_t offset : {kHour, -5 * kHour, 21 * kHour / 2}) {
+    for (const std::int32_t offset : {kHour, -5 * kHour, 21 * kHour / 2, 13 * kHour}) {
         SCOPED_TRACE(offset);
         const ZoneClock fixed{"fixed", {{0, offset}}};
         const RunParameters params{40.71, 74.006, 0, 2027, 1, true, false};
         astro observer;
-        const TableRun run = table_run(params, &fixed, RowEvents::as_printed, observer);
+        const TableRun run = table_run(params, &fixed, RowEvents::by_instant, observer);
         ASSERT_EQ(run.rows.size(), 365u);
-        const auto got = instants(run.rows, false, offset);
-
-        // Universal Time's days from the day before the year to the day after.
-        RunParameters utc = params;
-        std::vector<PeriodRow> utc_rows = plain_rows_with_date_before(utc);
-        utc.year = 2028;
-        utc.whole_year = false;
-        for (const PeriodRow& row : walk_period(utc, observer)) {
-            utc_rows.push_back(row);
-        }
-        const std::int64_t first = unix_midnight(2027, 1, 1) - offset;
-        const std::int64_t end = unix_midnight(2028, 1, 1) - offset;
-        std::vector<std::pair<int, std::int64_t>> expected;
-        for (const auto& event : instants(utc_rows, false, 0)) {
-            if (event.second >= first && event.second < end) {
-                expected.push_back(event);
-            }
-        }
-        // Each one is there, unless its date already holds a later one of
-        // its kind: a row has one cell a kind, and two sunsets can fall on
-        // one date when they come a little earlier each day near its
-        // midnight (here in September at +1).
-        for (const auto& event : expected) {
-            if (std::binary_search(got.begin(), got.end(), event)) {
-                continue;
-            }
-            const std::int64_t date_start = first + (event.second - first) / kDay * kDay;
-            const auto later = std::find_if(got.begin(), got.end(), [&](const auto& e) {
-                return e.first == event.first && e.second > event.second && e.second <= date_start + kDay;
-            });
-            EXPECT_NE(later, got.end()) << "kind " << event.first << " at " << event.second;
-        }
-        // Nothing else: an event at the very end of a date (24:00:00) stays on it.
-        for (const auto& event : got) {
-            EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), event) || event.second == end)
-                << "kind " << event.first << " at " << event.second;
+        RunParameters at_offset = params;
+        at_offset.time_zone = static_cast<double>(offset) / kHour;
+        const TableRun plain = table_run(at_offset, nullptr, RowEvents::as_printed, observer);
+        ASSERT_EQ(plain.rows.size(), 365u);
+        for (std::size_t r = 0; r < run.rows.size(); ++r) {
+            EXPECT_EQ(printed_cells(run.rows[r], false), printed_cells(plain.rows[r], false)) << r;
         }
     }
+}
+
+// Where one date holds two events of a kind, the per-date search keeps
+// one; the pass finds the other by its instant. Tromso at +1 on
+// 2027-05-18: the Moon sets at 00:29:51 and again at 23:26:44.
+TEST(TableRun, FindsTheSecondEventOfAKindThatOneDateHolds)
+{
+    const RunParameters params{69.65, -18.96, 1, 2027, 5, false, false};
+    astro observer;
+    const TableRun printed = table_run(params, nullptr, RowEvents::as_printed, observer);
+    const TableRun run = table_run(params, nullptr, RowEvents::by_instant, observer);
+    const std::int64_t first_set = unix_midnight(2027, 5, 18) - kHour + (29 * 60 + 51);
+    const std::int64_t second_set = unix_midnight(2027, 5, 18) - kHour + (23 * kHour + 26 * 60 + 44);
+    const auto has = [](const std::vector<std::pair<int, std::int64_t>>& events, std::int64_t at) {
+        return std::find(events.begin(), events.end(), std::pair<int, std::int64_t>{1, at}) != events.end();
+    };
+    const auto printed_events = instants(printed.rows, false, kHour);
+    EXPECT_TRUE(has(printed_events, first_set));
+    EXPECT_FALSE(has(printed_events, second_set));
+    // The row keeps the per-date search's answer; the pass holds both.
+    EXPECT_EQ(printed_cells(run.rows[17], false), printed_cells(printed.rows[17], false));
+    std::vector<std::pair<int, std::int64_t>> found;
+    for (const SkyInstant& e : run.events.kinds[1]) {
+        found.emplace_back(1, e.unix_seconds);
+    }
+    EXPECT_TRUE(has(found, first_set));
+    EXPECT_TRUE(has(found, second_set));
 }
 
 TEST(TableRun, GivesEachEventTheOffsetInForceAtItsInstant)

@@ -3,18 +3,20 @@
 in the months in which their clocks change, in years after 2037 (where
 only the zone file's closing rule gives the changes), across Apia's
 skipped day (2011-2012) and Kiritimati's (1995), and in Berlin's local
-mean time (1890), every event equals the --zone 0 table's instant
-converted with Python's zoneinfo (the system's tz database read by other
-code than ours), to the second: the same clock date, time and offset.
+mean time (1890), every event equals the instant of the --zone table at
+the offset in force at it, converted with Python's zoneinfo (the system's
+tz database read by other code than ours), to the second: the same clock
+date, time and offset.
 
 By day each row is a date of the zone's clock, so the --tz rows of a month
-must hold exactly the --zone 0 events whose converted date falls in it.
-By night every event must be one of them, between clock noon of its night's
-date and clock noon of the next.
+must hold every such event whose converted date falls in it (one of a kind
+a date: where a date holds two, another of its kind stands in its cell),
+and no other. By night every event must be one of them, between clock noon
+of its night's date and clock noon of the next.
 
 The tables come from --sites batches, one per period and layout, whose
 files are what single runs write (site_batch_test.py checks that): the
---zone 0 years of all sites in one process per year, the --tz months of
+--zone years of all sites at each offset in one process per year, the --tz months of
 all sites in one process per month, a third fewer processes than a run
 per table.
 
@@ -65,7 +67,7 @@ def run_batch(tool, scratch, sites, period):
         out = os.path.join(folder, "out")
         os.mkdir(out)
         run = subprocess.run([tool, "--sites", os.path.join(folder, "sites.csv"), *period, "--format", "csv",
-                              "-o", out, "--jobs", "1"], capture_output=True, text=True)
+                              "-o", out, "--jobs", "4"], capture_output=True, text=True)
         if run.returncode != 0:
             sys.exit(f"FAIL {' '.join(period)}: exit {run.returncode}: {run.stderr}")
         rows = {}
@@ -86,21 +88,42 @@ def kinds_of(rows):
     return [kind for kind in EVENTS if kind + "_date" in rows[0]]
 
 
+def zone_offsets(zone_name, year):
+    """The offsets, seconds, the zone's clock shows in the years around `year`."""
+    zone = ZoneInfo(zone_name)
+    start = dt.datetime(year - 1, 1, 1, 12, tzinfo=dt.timezone.utc)
+    return sorted({int((start + dt.timedelta(hours=6 * i)).astimezone(zone).utcoffset().total_seconds())
+                   for i in range(4 * 366 * 3)})
+
+
+def zone_text(seconds):
+    """The offset as --zone takes it: hours, exactly as the tool's named zone asks."""
+    return repr(seconds / 3600)
+
+
 def utc_events(tool, scratch):
-    """{(latitude, longitude): [(kind, instant)]}: every event of the --zone 0
-    tables of each site's year and the years either side."""
+    """{(latitude, longitude): [(kind, instant)]}: every event of the --zone
+    tables of each site's year and the years either side, at each offset its
+    zone shows, whose instant has that offset in force."""
     years = {}
-    for _, latitude, longitude, _, year, _ in SITES:
-        for y in (year - 1, year, year + 1):
-            years.setdefault(y, {})[(latitude, longitude)] = (latitude, longitude, "zone", "0")
+    for _, latitude, longitude, zone_name, year, _ in SITES:
+        for offset in zone_offsets(zone_name, year):
+            for y in (year - 1, year, year + 1):
+                years.setdefault((y, offset), {})[(latitude, longitude, offset)] = (
+                    latitude, longitude, "zone", zone_text(offset))
+    zones = {(latitude, longitude): ZoneInfo(zone_name) for _, latitude, longitude, zone_name, _, _ in SITES}
     events = {}
-    for year, sites in sorted(years.items()):
-        for site, rows in run_batch(tool, scratch, sites, ["--year", str(year), "--whole-year"]).items():
+    for (year, offset), sites in sorted(years.items()):
+        for (latitude, longitude, _), rows in run_batch(tool, scratch, sites,
+                                                       ["--year", str(year), "--whole-year"]).items():
+            zone = zones[(latitude, longitude)]
             for row in rows:
                 for kind in kinds_of(rows):
                     if row[kind + "_date"]:
                         clock = dt.datetime.fromisoformat(row[kind + "_date"] + "T" + row[kind + "_time"])
-                        events.setdefault(site, []).append((kind, clock.replace(tzinfo=dt.timezone.utc)))
+                        instant = clock.replace(tzinfo=dt.timezone(dt.timedelta(seconds=offset)))
+                        if int(instant.astimezone(zone).utcoffset().total_seconds()) == offset:
+                            events.setdefault((latitude, longitude), []).append((kind, instant))
     return events
 
 
@@ -160,16 +183,10 @@ def check_site(site, events, tables):
         label = f"{name} {zone_name} {year}-{month:02d}"
         by_day = table_events(tables[(site, month, "day")])
         expected = sorted(event for event in all_converted if event[1].startswith(f"{year:04d}-{month:02d}-"))
-        # A clock date holds one event of a kind, the later, as the
-        # observer keeps it: drop the earlier of two in one date.
-        latest = {}
-        for event in expected:
-            latest[(event[0], event[1])] = max(latest.get((event[0], event[1]), event), event,
-                                               key=lambda e: (e[2], e[3]))
-        expected = sorted(latest.values())
-        if sorted(by_day) != expected:
-            missing = sorted(set(expected) - set(by_day))[:5]
-            extra = sorted(set(by_day) - set(expected))[:5]
+        cells = {(event[0], event[1]) for event in by_day}
+        missing = sorted(e for e in set(expected) - set(by_day) if (e[0], e[1]) not in cells)[:5]
+        extra = sorted(set(by_day) - set(expected))[:5]
+        if missing or extra:
             failures.append(f"{label} by day: not in the table {missing}, not converted {extra}")
         night_rows = tables[(site, month, "night")]
         by_night = table_events(night_rows)
