@@ -1,8 +1,11 @@
 #include "tables/data_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
+
+#include "dates/time_units.h"
 
 namespace velnor {
 
@@ -13,15 +16,12 @@ bool has_named_clock(const DataTable& table)
 
 std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request)
 {
-    // A named zone's phases are found on its standard offset's rows, whose
-    // readings are a day apart, then shown in clock time.
-    const bool named = has_named_clock(run) && !run.standard_rows.empty();
-    const std::vector<PeriodRow> rows =
-        named ? std::vector<PeriodRow>(run.standard_rows.begin() + 1, run.standard_rows.end()) : run.rows;
-    std::vector<PeriodPhase> phases = period_phases(rows, request.seasons, request.apsides);
-    if (named) {
+    std::vector<PeriodPhase> phases = period_phases(run.rows, request.seasons, request.apsides);
+    if (has_named_clock(run)) {
+        // Read off the zone's clock at the phase's instant.
         for (PeriodPhase& phase : phases) {
-            const ZonedTime zoned = zone_clock_time(phase.local, run.clock.row_offset_seconds, *run.clock.zone);
+            const std::int64_t instant = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);
+            const ZonedTime zoned = zoned_time_at(instant, *run.clock.zone);
             phase.local = zoned.time;
             phase.utc_offset_seconds = zoned.utc_offset_seconds;
         }

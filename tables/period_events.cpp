@@ -134,31 +134,29 @@ void join_by_instant(std::vector<SkyInstant>& found, const RunClock& clock)
     found = std::move(joined);
 }
 
-// The clock's dates whose own days overlap a gap of some kind wider than
-// any day can leave, in order, none twice.
+// The clock's dates to ask again half a day later, in order, none twice.
+// A day that held two events of a kind answered one of them, so an event
+// lost in a gap wider than any day can leave lies in the day of an event
+// at either end of the gap: that date's own day, whose later half the
+// next shifted day holds and whose earlier half the date before's does.
 std::vector<std::int64_t> dates_with_gaps(const PeriodEvents& events, const RunClock& clock, std::int64_t first_day,
                                           std::int64_t last_day)
 {
     std::vector<bool> wanted(static_cast<std::size_t>(last_day - first_day + 1), false);
-    const auto mark = [&](std::int64_t from, std::int64_t to) {
-        for (std::int64_t d = first_day; d <= last_day; ++d) {
-            const std::int64_t start = clock_row_start(clock, d, false);
-            const std::int64_t end = clock_row_start(clock, d + 1, false);
-            if (end > from && start < to) {
+    const auto mark = [&](std::int64_t instant) {
+        const std::int64_t day = floor_quotient(instant + clock.offset_at(instant), kSecondsPerDay) + kUnixEpochOleDay;
+        for (const std::int64_t d : {day - 1, day}) {
+            if (d >= first_day && d <= last_day) {
                 wanted[static_cast<std::size_t>(d - first_day)] = true;
             }
         }
     };
     for (const std::vector<SkyInstant>& kind : events.kinds) {
-        std::int64_t previous = events.from_unix;
-        for (const SkyInstant& e : kind) {
-            if (e.unix_seconds - previous > kLongestGapSeconds) {
-                mark(previous, e.unix_seconds);
+        for (std::size_t i = 1; i < kind.size(); ++i) {
+            if (kind[i].unix_seconds - kind[i - 1].unix_seconds > kLongestGapSeconds) {
+                mark(kind[i - 1].unix_seconds);
+                mark(kind[i].unix_seconds);
             }
-            previous = e.unix_seconds;
-        }
-        if (events.to_unix - previous > kLongestGapSeconds) {
-            mark(previous, events.to_unix);
         }
     }
     std::vector<std::int64_t> days;

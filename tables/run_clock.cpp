@@ -1,5 +1,6 @@
 #include "tables/run_clock.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velnor {
@@ -35,11 +36,22 @@ std::int64_t RunClock::first_instant_reading(std::int64_t local_seconds) const
             best = t;
         }
     };
-    // Before the first change its offset holds too.
-    const std::int64_t far_past = changes.front().utc_seconds - (std::int64_t{1} << 40);
-    consider(far_past, changes.size() > 1 ? std::optional(changes[1].utc_seconds) : std::nullopt,
-             changes.front().offset_seconds);
-    for (std::size_t i = 1; i < changes.size(); ++i) {
+    // Only stretches within two days of the reading can hold it: no
+    // offset reaches a day and two hours.
+    constexpr std::int64_t kReach = 2 * 86400;
+    const auto near = std::lower_bound(changes.begin(), changes.end(), local_seconds - 2 * kReach,
+                                       [](const OffsetChange& c, std::int64_t t) { return c.utc_seconds < t; });
+    std::size_t i = static_cast<std::size_t>(near - changes.begin());
+    if (i == 0) {
+        // Before the first change its offset holds too.
+        const std::int64_t far_past = changes.front().utc_seconds - (std::int64_t{1} << 40);
+        consider(far_past, changes.size() > 1 ? std::optional(changes[1].utc_seconds) : std::nullopt,
+                 changes.front().offset_seconds);
+        i = 1;
+    } else {
+        i -= 1;
+    }
+    for (; i < changes.size() && changes[i].utc_seconds <= local_seconds + kReach; ++i) {
         const std::optional<std::int64_t> to =
             i + 1 < changes.size() ? std::optional(changes[i + 1].utc_seconds) : std::nullopt;
         consider(changes[i].utc_seconds, to, changes[i].offset_seconds);

@@ -123,12 +123,6 @@ void pass_rows(TableRun& run, RowEvents row_events, const std::vector<double>& s
     for (std::int64_t day = first; day <= last; ++day) {
         run.rows.push_back(clock_row(run.events, run.clock, day, by_night, row_events));
     }
-    if (run.clock.zone != nullptr) {
-        const RunClock standard{nullptr, run.clock.row_offset_seconds, run.clock.zone_hours};
-        for (std::int64_t day = first - 1; day <= last; ++day) {
-            run.standard_rows.push_back(clock_row(run.events, standard, day, by_night, row_events));
-        }
-    }
 }
 
 }  // namespace
@@ -155,7 +149,7 @@ TableRun table_run(RunParameters params, const ZoneClock* zone, RowEvents row_ev
         params.time_zone = static_cast<double>(period_standard_offset(params, *zone)) / kSecondsPerHour;
     }
     const auto row_offset = static_cast<std::int32_t>(std::llround(params.time_zone * kSecondsPerHour));
-    TableRun run{params, {zone, row_offset, params.time_zone}, {}, {}, {}, {}, {}};
+    TableRun run{params, {zone, row_offset, params.time_zone}, {}, {}, {}, {}};
     // A named zone's clock rows always hold their events by instant: its
     // dates last 23 or 25 hours, which no per-date composition fits.
     if (zone != nullptr) {
@@ -171,6 +165,21 @@ TableRun table_run(RunParameters params, const ZoneClock* zone, RowEvents row_ev
         run.clock_rows.push_back(shown_row(row, params.by_night, run.clock));
     }
     return run;
+}
+
+std::vector<PeriodRow> standard_offset_rows(const TableRun& run)
+{
+    std::vector<PeriodRow> rows;
+    if (!has_named_clock(run) || run.rows.empty() || !run.events.site_taken) {
+        return rows;
+    }
+    const RunClock standard{nullptr, run.clock.row_offset_seconds, run.clock.zone_hours};
+    const std::int64_t first = whole_ole_day(run.rows.front().date);
+    const std::int64_t last = whole_ole_day(run.rows.back().date);
+    for (std::int64_t day = first - 1; day <= last; ++day) {
+        rows.push_back(clock_row(run.events, standard, day, run.params.by_night, RowEvents::by_instant));
+    }
+    return rows;
 }
 
 std::vector<ObserverFigures> run_figures(const TableRun& run, const FigureRequest& request)
@@ -206,8 +215,12 @@ std::int32_t row_reading_offset(const PeriodRow& row, bool by_night)
 
 ZonedTime zone_clock_time(const ClockTime& read_at, std::int32_t reading_offset_seconds, const ZoneClock& clock)
 {
-    const std::int64_t instant =
-        unix_seconds_of_ole_day(whole_ole_day(read_at.date)) + read_at.second_of_day - reading_offset_seconds;
+    return zoned_time_at(
+        unix_seconds_of_ole_day(whole_ole_day(read_at.date)) + read_at.second_of_day - reading_offset_seconds, clock);
+}
+
+ZonedTime zoned_time_at(std::int64_t instant, const ZoneClock& clock)
+{
     const std::int32_t offset = clock.offset_at(instant);
     // Seconds of the clock from day 0 of the OLE count.
     const std::int64_t clock_seconds = instant + offset - unix_seconds_of_ole_day(0);

@@ -66,10 +66,6 @@ struct TableRun {
     // Every event of the period and its margins, by instant; empty for the
     // per-date walk of a fixed offset's text table.
     PeriodEvents events;
-    // A named zone's rows at its standard offset, the date before the
-    // first included, which its chart draws before showing them in clock
-    // time; empty for a fixed offset.
-    std::vector<PeriodRow> standard_rows;
 };
 
 // The run of `params` in the named zone `zone` (nullptr: the fixed offset
@@ -81,6 +77,11 @@ struct TableRun {
 // start is not a valid date or the site is refused.
 TableRun table_run(RunParameters params, const ZoneClock* zone, RowEvents row_events, astro& observer,
                    const std::vector<double>& sun_altitudes_deg = {});
+
+// A named zone's rows at its standard offset from the same events, the
+// date before the first included, which its chart draws before showing
+// them in clock time; empty for a fixed offset.
+std::vector<PeriodRow> standard_offset_rows(const TableRun& run);
 
 // The figures of every row of `run` for `request`.
 std::vector<ObserverFigures> run_figures(const TableRun& run, const FigureRequest& request);
@@ -113,5 +114,7 @@ struct ZonedTime {
     std::int32_t utc_offset_seconds;
 };
 ZonedTime zone_clock_time(const ClockTime& read_at, std::int32_t reading_offset_seconds, const ZoneClock& clock);
+// The instant `instant` (Unix seconds) as `clock` shows it.
+ZonedTime zoned_time_at(std::int64_t instant, const ZoneClock& clock);
 
 }  // namespace velnor

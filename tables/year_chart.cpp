@@ -254,7 +254,7 @@ YearChart year_chart(const TableRun& run, const FigureRequest& request, const st
     }
     // The columns at the standard offset, the date before the period first,
     // from the same events, then shown in clock time.
-    const std::vector<PeriodRow>& rows = run.standard_rows;
+    const std::vector<PeriodRow> rows = standard_offset_rows(run);
     const YearChart standard = year_chart(run.params, rows, observer_figures(run.params, request, rows, run.events));
     const ZoneClock& clock = *run.clock.zone;
     const std::int32_t row_offset = run.clock.row_offset_seconds;
