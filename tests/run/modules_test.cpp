@@ -23,10 +23,11 @@ constexpr std::int64_t kYear2027End = 1830297600;
 
 constexpr int kThreads = 8;
 
-// A calendar of one instant and one span, in a zone libical knows.
+// A calendar of one instant and one span, in Berlin's clock of 2027.
 CalendarFile berlin_calendar()
 {
-    CalendarFile file{"Europe/Berlin", kYear2027Start, {}};
+    const std::optional<ZoneClock> clock = zone_clock("Europe/Berlin", kYear2027Start, kYear2027End);
+    CalendarFile file{"Europe/Berlin", zone_onsets(*clock, kYear2027Start, kYear2027End), kYear2027Start, {}};
     file.events.push_back({"a@velnor", "Sunrise", "", kYear2027Start + 27000, kYear2027Start + 30600, false, {}});
     file.events.push_back({"b@velnor", "Solunar major", "Two hours", kYear2027Start + 39600, kYear2027Start + 43200,
                            false, CalendarEvent::End{kYear2027Start + 46800, kYear2027Start + 50400, false}});
@@ -90,6 +91,13 @@ TEST(Modules, GiveWhatTheirLibrariesGive)
     EXPECT_NE(calendar.find("DTSTART;TZID=Europe/Berlin:20270101T083000"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("DTSTART;TZID=Europe/Berlin:20270101T120000"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("DTEND;TZID=Europe/Berlin:20270101T140000"), std::string::npos) << calendar;
+    // The zone's clock from its own changes: winter time in force at the
+    // start, then both of 2027's changes on the clocks they end.
+    for (const char* line : {"BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n", "DTSTART:20270101T010000",
+                             "DTSTART:20270328T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200",
+                             "DTSTART:20271031T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100"}) {
+        EXPECT_NE(calendar.find(line), std::string::npos) << line << "\n" << calendar;
+    }
 }
 
 // Threads that ask every module at once, the first use of each included,
