@@ -275,8 +275,7 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
     return file;
 }
 
-std::vector<ZoneOnset> zone_onsets(const ZoneClock& clock, std::int64_t from_unix_seconds,
-                                   std::int64_t to_unix_seconds)
+std::vector<ZoneOnset> zone_onsets(const ZoneClock& clock, std::int64_t from_unix_seconds, std::int64_t to_unix_seconds)
 {
     std::int32_t offset = clock.offset_at(from_unix_seconds);
     bool daylight = clock.save_at(from_unix_seconds) != 0;

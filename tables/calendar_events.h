@@ -13,7 +13,7 @@ namespace velnor {
 // The events of a run as entries of a calendar: what --format ics writes.
 
 struct CalendarEvent {
-    std::string uid;             // calendar_uid of the site, the event and its local date
+    std::string uid;             // calendar_uid of the site, the event and its local date (and time)
     std::string summary;         // "Sunrise — Berlin, Germany"
     std::string description;     // the day's other figures: "Day length 16:47:12. Moon 45.3% illuminated."
     std::int64_t utc_seconds;    // the instant, Unix seconds
@@ -41,6 +41,8 @@ struct ZoneOnset {
     std::int32_t offset_from_seconds;
     std::int32_t offset_to_seconds;
     bool daylight;  // whether the new clock saves daylight
+
+    bool operator==(const ZoneOnset&) const = default;
 };
 
 struct CalendarFile {

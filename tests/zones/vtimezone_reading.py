@@ -7,6 +7,7 @@ import bisect
 import datetime as dt
 
 import dateutil.rrule
+import icalendar
 
 EPOCH = dt.datetime(1970, 1, 1)
 # Recurrences are expanded through the tool's last year.
@@ -30,7 +31,14 @@ def onsets(vtimezone):
         for rdate in rdates if isinstance(rdates, list) else [rdates]:
             clocks += [leaf.dt for leaf in rdate.dts]
         if "RRULE" in part:
-            rule = dateutil.rrule.rrulestr(part["RRULE"].to_ical().decode(), dtstart=start)
+            recurrence = icalendar.vRecur(part["RRULE"])
+            if "UNTIL" in recurrence:
+                # UNTIL is in UTC; the onsets are clock times of TZOFFSETFROM.
+                until = recurrence["UNTIL"][0]
+                if isinstance(until, dt.datetime) and until.tzinfo is not None:
+                    until = until.astimezone(dt.timezone.utc).replace(tzinfo=None) + part["TZOFFSETFROM"].td
+                recurrence["UNTIL"] = [until]
+            rule = dateutil.rrule.rrulestr(recurrence.to_ical().decode(), dtstart=start)
             clocks += list(rule.between(start, LAST_CLOCK, inc=True))
         found += [(seconds(clock - EPOCH) - offset_from, offset_from, offset_to) for clock in set(clocks)]
     return sorted(found)

@@ -50,6 +50,8 @@ CALENDARS = [
 ]
 RFC3339 = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$")
 FAULTS = []
+# Clock times the calendar's VTIMEZONE reads otherwise than the tz database.
+DISAGREEMENTS = []
 
 
 def check(name, condition, detail=""):
@@ -93,8 +95,8 @@ def rfc5545_instant(prop, clock):
     by_database = start.replace(tzinfo=ZoneInfo(str(tzid)), fold=0).astimezone(dt.timezone.utc)
     own = clock.instant_of(start.replace(tzinfo=None))
     by_calendar = None if own is None else dt.datetime.fromtimestamp(own, dt.timezone.utc)
-    check(f"{start} {tzid}: the calendar's VTIMEZONE as the tz database", by_calendar == by_database,
-          f"{by_calendar} against {by_database}")
+    if by_calendar != by_database:
+        DISAGREEMENTS.append(f"{start} {tzid}: {by_calendar} against {by_database}")
     return by_calendar if by_calendar == by_database else None
 
 
@@ -158,6 +160,9 @@ for name, latitude, longitude, zone, year, month in CALENDARS:
           f"only in the CSV {sorted(from_csv - from_ics)[:2]}, only in the calendar {sorted(from_ics - from_csv)[:2]}")
     from_json = json_solunar_spans(args)
     spans = ics_solunar_spans(args, zone)
+    check(f"{label}: the calendar's VTIMEZONE as the tz database", not DISAGREEMENTS,
+          f"{len(DISAGREEMENTS)} times, first {DISAGREEMENTS[:1]}")
+    DISAGREEMENTS.clear()
     if spans is not None:
         check(f"{label}: solunar periods", from_json == spans and from_json,
               f"only in the JSON {sorted(from_json - spans)[:2]}, "
