@@ -260,11 +260,17 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
         }
     }
     file.events = list.take();
-    if (table.clock.zone != nullptr && !table.rows.empty()) {
+    if (table.clock.zone != nullptr) {
         // The period's dates, widened to every event, so that each event's
-        // instant and its clock time lie inside the onsets' span.
-        std::int64_t from = unix_seconds_of_ole_day(whole_ole_day(table.rows.front().record.date));
-        std::int64_t to = unix_seconds_of_ole_day(whole_ole_day(table.rows.back().record.date) + 1);
+        // instant and its clock time lie inside the onsets' span. A table
+        // without rows or events still names its zone: its offset at the
+        // stamp.
+        std::int64_t from = file.events.empty() ? file.stamp_seconds : file.events.front().utc_seconds;
+        std::int64_t to = from;
+        if (!table.rows.empty()) {
+            from = std::min(from, file.stamp_seconds);
+            to = unix_seconds_of_ole_day(whole_ole_day(table.rows.back().record.date) + 1);
+        }
         for (const CalendarEvent& event : file.events) {
             from = std::min(from, event.utc_seconds);
             to = std::max(to, event.end ? event.end->utc_seconds : event.utc_seconds);

@@ -113,3 +113,21 @@ TEST(ZoneOnsets, StartWithTheOffsetInForceThenFollowEachChangeInside)
 }
 
 }  // namespace velnor
+
+namespace velnor {
+
+// A named zone's calendar states the zone's offset even with nothing to
+// put in it, so that it is still a calendar with its VTIMEZONE.
+TEST(CalendarFile, OfATableWithoutRowsStillStatesTheZonesOffset)
+{
+    const ZoneClock kolkata{"Asia/Kolkata", {{0, 5 * kHour + 1800}}};
+    DataTable table;
+    table.clock.zone = &kolkata;
+    const CalendarFile file = calendar_file(table, "Kolkata");
+    EXPECT_EQ(file.zone_name, "Asia/Kolkata");
+    ASSERT_EQ(file.zone_onsets.size(), 1u);
+    EXPECT_EQ(file.zone_onsets.front().offset_to_seconds, 5 * kHour + 1800);
+    EXPECT_TRUE(file.events.empty());
+}
+
+}  // namespace velnor
