@@ -1,7 +1,11 @@
 // velnor-calendar.so: the calendar file through libical, which does the
-// escaping, the line folding and the zone's VTIMEZONE.
+// escaping and the line folding. The zone's VTIMEZONE is made of the
+// onsets our own zone reader gives, one by one: libical's builtin zones
+// fold the rules into recurrences that miss years.
 
 #include <cstdlib>
+#include <tuple>
+#include <vector>
 
 #include <libical/ical.h>
 
@@ -24,16 +28,64 @@ icaltimetype utc_time(int64_t seconds)
     return icaltime_from_timet_with_zone(static_cast<time_t>(seconds), 0, icaltimezone_get_utc_timezone());
 }
 
+// Whether a time of an event goes in UTC: in a calendar without a zone, when
+// asked, or when its clock time falls after 3000 (libical writes no later
+// year) while the instant may not (the end of a span past the last night).
+bool written_in_utc(const char* tzid, int in_utc, int64_t local_seconds)
+{
+    return tzid == nullptr || in_utc != 0 || icaltime_is_valid_time(wall_time(local_seconds)) == 0;
+}
+
 // DTSTART or DTEND of one event: the zone's clock with its TZID, or UT.
 icalproperty* event_time(icalproperty* (*make)(icaltimetype), int64_t utc_seconds, int64_t local_seconds, int in_utc,
                          const char* tzid)
 {
-    if (tzid == nullptr || in_utc != 0) {
+    if (written_in_utc(tzid, in_utc, local_seconds)) {
         return make(utc_time(utc_seconds));
     }
     icalproperty* property = make(wall_time(local_seconds));
     icalproperty_add_parameter(property, icalparameter_new_tzid(tzid));
     return property;
+}
+
+// The VTIMEZONE of `onsets`: one STANDARD or DAYLIGHT per distinct pair of
+// offsets and kind, its first onset as DTSTART and the others as RDATEs,
+// each on the clock it ends (RFC 5545's TZOFFSETFROM), so that a reader
+// finds exactly these changes and no rule to extend past them.
+icalcomponent* zone_component(const char* zone_name, const velnor_calendar_onset* onsets, size_t count)
+{
+    icalcomponent* vtimezone = icalcomponent_new_vtimezone();
+    icalcomponent_add_property(vtimezone, icalproperty_new_tzid(zone_name));
+    using Kind = std::tuple<int32_t, int32_t, int>;
+    std::vector<std::pair<Kind, icalcomponent*>> kinds;
+    for (size_t i = 0; i < count; ++i) {
+        const velnor_calendar_onset& onset = onsets[i];
+        const icaltimetype start = wall_time(onset.utc_seconds + onset.offset_from_seconds);
+        if (icaltime_is_valid_time(start) == 0) {
+            continue;
+        }
+        const Kind kind{onset.offset_from_seconds, onset.offset_to_seconds, onset.daylight != 0 ? 1 : 0};
+        auto known = kinds.begin();
+        while (known != kinds.end() && known->first != kind) {
+            ++known;
+        }
+        if (known != kinds.end()) {
+            icaldatetimeperiodtype date{};
+            date.time = start;
+            date.period = icalperiodtype_null_period();
+            icalcomponent_add_property(known->second, icalproperty_new_rdate(date));
+            continue;
+        }
+        icalcomponent* part = onset.daylight != 0 ? icalcomponent_new_xdaylight() : icalcomponent_new_xstandard();
+        icalcomponent_add_property(part, icalproperty_new_dtstart(start));
+        icalcomponent_add_property(part, icalproperty_new_tzoffsetfrom(onset.offset_from_seconds));
+        icalcomponent_add_property(part, icalproperty_new_tzoffsetto(onset.offset_to_seconds));
+        kinds.emplace_back(kind, part);
+    }
+    for (const auto& [kind, part] : kinds) {
+        icalcomponent_add_component(vtimezone, part);
+    }
+    return vtimezone;
 }
 
 icalcomponent* event_component(const velnor_calendar_event& event, const char* tzid, int64_t stamp)
@@ -62,48 +114,37 @@ icalcomponent* event_component(const velnor_calendar_event& event, const char* t
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int velnor_calendar_text(const char* product, const char* zone_name,
-                                                                           int64_t stamp,
+                                                                           const velnor_calendar_onset* onsets,
+                                                                           size_t onset_count, int64_t stamp,
                                                                            const velnor_calendar_event* events,
                                                                            size_t count, velnor_sink text_sink)
 {
-    // libical keeps the zones it has read in a cache of its own until told
-    // to let them go: free it on every way out, so a call leaves nothing.
-    struct BuiltinZones {
-        ~BuiltinZones() { icaltimezone_free_builtin_timezones(); }
-    } builtin_zones;
-    icaltimezone* zone = nullptr;
-    if (zone_name[0] != '\0') {
-        zone = icaltimezone_get_builtin_timezone(zone_name);
-        if (zone == nullptr) {
-            return VELNOR_CALENDAR_UNKNOWN_ZONE;
+    const char* tzid = zone_name[0] != '\0' ? zone_name : nullptr;
+    if (tzid != nullptr && onset_count == 0) {
+        return VELNOR_CALENDAR_UNKNOWN_ZONE;
+    }
+    // libical takes no year after 3000 and would write the time as
+    // 00000000T000000: an event it cannot date is not written at all.
+    for (size_t i = 0; i < count; ++i) {
+        const velnor_calendar_event& event = events[i];
+        const bool start_valid = written_in_utc(tzid, event.in_utc, event.local_seconds)
+                                     ? icaltime_is_valid_time(utc_time(event.utc_seconds)) != 0
+                                     : true;
+        const bool end_valid = event.has_end == 0 || !written_in_utc(tzid, event.end_in_utc, event.end_local_seconds) ||
+                               icaltime_is_valid_time(utc_time(event.end_utc_seconds)) != 0;
+        if (!start_valid || !end_valid) {
+            return VELNOR_CALENDAR_DATE_OUT_OF_RANGE;
         }
     }
     icalcomponent* calendar = icalcomponent_new_vcalendar();
     icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar, icalproperty_new_prodid(product));
     icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
-    const char* tzid = nullptr;
-    if (zone != nullptr) {
-        // The zone's plain IANA name as its TZID, which calendar apps know,
-        // instead of libical's prefixed one.
-        icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
-        icalproperty_set_tzid(icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY), zone_name);
-        icalcomponent_add_component(calendar, vtimezone);
-        tzid = zone_name;
+    if (tzid != nullptr) {
+        // The zone's plain IANA name as its TZID, which calendar apps know.
+        icalcomponent_add_component(calendar, zone_component(tzid, onsets, onset_count));
     }
     for (size_t i = 0; i < count; ++i) {
-        // libical takes no year after 3000 and would write the time as
-        // 00000000T000000: an event it cannot date is not written at all.
-        const bool in_zone = tzid != nullptr && events[i].in_utc == 0;
-        const bool end_in_zone = tzid != nullptr && events[i].end_in_utc == 0;
-        const bool end_valid =
-            events[i].has_end == 0 || icaltime_is_valid_time(end_in_zone ? wall_time(events[i].end_local_seconds)
-                                                                         : utc_time(events[i].end_utc_seconds));
-        if (!end_valid ||
-            !icaltime_is_valid_time(in_zone ? wall_time(events[i].local_seconds) : utc_time(events[i].utc_seconds))) {
-            icalcomponent_free(calendar);
-            return VELNOR_CALENDAR_DATE_OUT_OF_RANGE;
-        }
         icalcomponent_add_component(calendar, event_component(events[i], tzid, stamp));
     }
     char* text = icalcomponent_as_ical_string_r(calendar);

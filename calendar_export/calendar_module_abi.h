@@ -29,18 +29,34 @@ typedef struct {
     int end_in_utc;
 } velnor_calendar_event;
 
+// One onset of a named zone's clock: from `utc_seconds` (Unix seconds)
+// on, clocks read `offset_to_seconds` ahead of UT instead of
+// `offset_from_seconds`; `daylight` (0 or 1) when that is daylight saving.
+// An onset whose offsets are equal only states the offset in force.
+typedef struct {
+    int64_t utc_seconds;
+    int32_t offset_from_seconds;
+    int32_t offset_to_seconds;
+    int daylight;
+} velnor_calendar_onset;
+
 enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CALENDAR_DATE_OUT_OF_RANGE = 2 };
 
 // The RFC 5545 calendar of `events` given to `text` as one string. With a
-// zone name (not "") the calendar holds its VTIMEZONE and each event its
-// clock time with that TZID (in UTC when in_utc); with "" each event is
-// written in UT. An event without an end is an instant: DTSTART alone,
+// zone name (not "") the calendar holds its VTIMEZONE, made of `onsets`
+// (`onset_count` of them, in time order, the first giving the offset in
+// force before the others), and each event its clock time with that TZID
+// (in UTC when in_utc, or when the clock time falls after the year 3000
+// and the instant does not); with "" each event is written in UT. An event without an end is an instant: DTSTART alone,
 // no DTEND nor DURATION; one with an end has its DTEND. `stamp`
 // (Unix seconds) is every DTSTAMP. Returns VELNOR_CALENDAR_WRITTEN,
-// VELNOR_CALENDAR_UNKNOWN_ZONE when libical has no such zone, or
-// VELNOR_CALENDAR_DATE_OUT_OF_RANGE, giving `text` nothing, when a time to
-// write falls after the year 3000, which libical cannot write.
-typedef int (*velnor_calendar_text_function)(const char* product, const char* zone_name, int64_t stamp,
+// VELNOR_CALENDAR_UNKNOWN_ZONE when a zone name comes without onsets, or
+// VELNOR_CALENDAR_DATE_OUT_OF_RANGE, giving `text` nothing, when an
+// event's instant falls after the year 3000, which libical cannot write.
+// An onset whose clock time falls after 3000 is left out: every event it
+// could bear on is refused.
+typedef int (*velnor_calendar_text_function)(const char* product, const char* zone_name,
+                                             const velnor_calendar_onset* onsets, size_t onset_count, int64_t stamp,
                                              const velnor_calendar_event* events, size_t count, velnor_sink text);
 }
 

@@ -26,19 +26,24 @@ std::string calendar_text(const CalendarFile& file)
         events.push_back({e.uid.c_str(), e.summary.c_str(), e.description.c_str(), e.utc_seconds, e.local_seconds,
                           e.in_utc ? 1 : 0, e.end ? 1 : 0, end.utc_seconds, end.local_seconds, end.in_utc ? 1 : 0});
     }
+    std::vector<velnor_calendar_onset> onsets;
+    onsets.reserve(file.zone_onsets.size());
+    for (const ZoneOnset& o : file.zone_onsets) {
+        onsets.push_back({o.utc_seconds, o.offset_from_seconds, o.offset_to_seconds, o.daylight ? 1 : 0});
+    }
     std::string text;
     auto take = [&text](const char* piece) { text += piece; };
-    // libical loads its zones into shared tables without a lock of its own.
+    // libical keeps shared tables (its UTC zone) without a lock of its own.
     const std::lock_guard<std::mutex> lock(module_turns(Module::calendar));
-    switch (write(kProduct, file.zone_name.c_str(), file.stamp_seconds, events.data(), events.size(),
-                  sink_to<char>(take))) {
+    switch (write(kProduct, file.zone_name.c_str(), onsets.data(), onsets.size(), file.stamp_seconds, events.data(),
+                  events.size(), sink_to<char>(take))) {
     case VELNOR_CALENDAR_WRITTEN:
         return text;
     case VELNOR_CALENDAR_DATE_OUT_OF_RANGE:
         throw std::runtime_error("the calendar cannot hold a date after the year 3000, and an event of the period "
                                  "falls in 3001: choose an earlier period");
     default:
-        throw std::runtime_error("the calendar library has no zone " + file.zone_name);
+        throw std::runtime_error("the calendar has no clock of the zone " + file.zone_name);
     }
 }
 

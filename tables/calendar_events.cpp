@@ -19,6 +19,9 @@ constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ULL;
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr int kHexDigitsOfHash = 16;
+// Days of the zone's onsets before the period's first date and after its
+// last, within the days the run's zone clock holds beyond its year.
+constexpr std::int64_t kOnsetMarginDays = 2;
 
 std::uint64_t fnv1a(std::string_view text)
 {
@@ -59,26 +62,31 @@ public:
     EventList(const std::string& site_name, const ZoneClock* clock) : site_name_(site_name), clock_(clock) {}
 
     // `title` is the summary's first part; "" for event_title(name).
+    // `timed_uid`: the kind may come several times a date.
     void add(std::string_view name, std::int64_t utc_seconds, std::int32_t offset_seconds, std::string description,
-             const std::string& title = {})
+             const std::string& title = {}, bool timed_uid = false)
     {
-        add_span(name, utc_seconds, offset_seconds, std::nullopt, 0, std::move(description), title);
+        add_span(name, utc_seconds, offset_seconds, std::nullopt, 0, std::move(description), title, timed_uid);
     }
 
     // An event from `utc_seconds` to `end_utc_seconds` when given, each
     // with the offset in force then.
     void add_span(std::string_view name, std::int64_t utc_seconds, std::int32_t offset_seconds,
                   std::optional<std::int64_t> end_utc_seconds, std::int32_t end_offset_seconds, std::string description,
-                  const std::string& title = {})
+                  const std::string& title = {}, bool timed_uid = false)
     {
         const std::int64_t local = utc_seconds + offset_seconds;
         const std::int64_t day = floor_quotient(local, kSecondsPerDay);
         OleDate date;
         date.value = kUnixEpochOleDay;
         date.add_days(static_cast<double>(day));
-        std::string uid = calendar_uid(site_name_, name, iso_date(date));
-        if (!uids_.insert(uid).second) {
-            uid = calendar_uid(site_name_, name, iso_date(date) + "T" + clock_text(local - day * kSecondsPerDay));
+        const std::string timed = iso_date(date) + "T" + clock_text(local - day * kSecondsPerDay);
+        // Whether an earlier event of the file took the date's identifier
+        // depends on where the file starts: a kind that comes several times
+        // a date is told apart by its clock time always.
+        std::string uid = calendar_uid(site_name_, name, timed_uid ? timed : iso_date(date));
+        if (!uids_.insert(uid).second && !timed_uid) {
+            uid = calendar_uid(site_name_, name, timed);
             uids_.insert(uid);
         }
         std::string summary = (title.empty() ? event_title(name) : title) + " \u2014 " + site_name_;
@@ -232,13 +240,13 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
                 const std::int64_t begin = spanned_instant(date, by_night, row_offset, span.begin);
                 const std::int64_t end = spanned_instant(date, by_night, row_offset, span.end);
                 list.add_span(major ? "solunar_major" : "solunar_minor", begin, offset_at(begin), end, offset_at(end),
-                              description, major ? "Solunar major period" : "Solunar minor period");
+                              description, major ? "Solunar major period" : "Solunar minor period", true);
             }
         }
         if (table.events.has_moon_transit() && figures.moon_transits) {
             for (const MoonTransit& transit : figures.moon_transits->upper) {
                 const std::int64_t instant = row_value_instant(date, by_night, row_offset, transit.day_fraction);
-                list.add("moon_transit", instant, offset_at(instant), description);
+                list.add("moon_transit", instant, offset_at(instant), description, {}, true);
             }
         }
     }
@@ -252,7 +260,45 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
         }
     }
     file.events = list.take();
+    if (table.clock.zone != nullptr) {
+        // The period's dates, widened to every event, so that each event's
+        // instant and its clock time lie inside the onsets' span. A table
+        // without rows or events still names its zone: its offset at the
+        // stamp.
+        std::int64_t from = file.events.empty() ? file.stamp_seconds : file.events.front().utc_seconds;
+        std::int64_t to = from;
+        if (!table.rows.empty()) {
+            from = std::min(from, file.stamp_seconds);
+            to = unix_seconds_of_ole_day(whole_ole_day(table.rows.back().record.date) + 1);
+        }
+        for (const CalendarEvent& event : file.events) {
+            from = std::min(from, event.utc_seconds);
+            to = std::max(to, event.end ? event.end->utc_seconds : event.utc_seconds);
+        }
+        file.zone_onsets = zone_onsets(*table.clock.zone, from - kOnsetMarginDays * kSecondsPerDay,
+                                       to + kOnsetMarginDays * kSecondsPerDay);
+    }
     return file;
+}
+
+std::vector<ZoneOnset> zone_onsets(const ZoneClock& clock, std::int64_t from_unix_seconds, std::int64_t to_unix_seconds)
+{
+    std::int32_t offset = clock.offset_at(from_unix_seconds);
+    bool daylight = clock.save_at(from_unix_seconds) != 0;
+    std::vector<ZoneOnset> onsets{{from_unix_seconds, offset, offset, daylight}};
+    for (const OffsetChange& change : clock.changes) {
+        if (change.utc_seconds <= from_unix_seconds || change.utc_seconds >= to_unix_seconds) {
+            continue;
+        }
+        const bool saves = change.save_seconds != 0;
+        // A change of the zone's name alone changes nothing a reader sees.
+        if (change.offset_seconds != offset || saves != daylight) {
+            onsets.push_back({change.utc_seconds, offset, change.offset_seconds, saves});
+            offset = change.offset_seconds;
+            daylight = saves;
+        }
+    }
+    return onsets;
 }
 
 }  // namespace velnor

@@ -136,6 +136,25 @@ got = {(str(e["SUMMARY"]).split(" \u2014 ")[0], e.decoded("DTSTART")) for e in e
 check("dark windows as events", got == wanted and len(wanted) > 40,
       f"{len(got)} against {len(wanted)}: only in ics {sorted(got - wanted)[:2]}, only in JSON {sorted(wanted - got)[:2]}")
 
+# A solunar period's and a Moon transit's identifier is the same in a
+# month's calendar and in the year's: it depends on the site, the kind and
+# the instant only, not on which neighbouring periods the file holds.
+def uids_by_event(*arguments):
+    events = icalendar.Calendar.from_ical(
+        run(*arguments, "--format", "ics", "--events", "solunar_major,solunar_minor,moon_transit")).walk("VEVENT")
+    return {(str(e["SUMMARY"]), e.decoded("DTSTART")): str(e["UID"]) for e in events}
+
+
+for layout in ["day", "night"]:
+    year = uids_by_event("--tz", "Europe/Berlin", "--layout", layout)
+    check(f"{layout}: solunar UIDs unique", len(set(year.values())) == len(year) > 4 * 360, str(len(year)))
+    for month in ["1", "3", "10", "12"]:
+        SITE[-1:] = ["--month", month]
+        chosen = uids_by_event("--tz", "Europe/Berlin", "--layout", layout)
+        SITE[-2:] = ["--whole-year"]
+        differing = [(key, uid, year.get(key)) for key, uid in chosen.items() if year.get(key) != uid]
+        check(f"{layout} month {month}: the year's UIDs", chosen and not differing, str(differing[:2]))
+
 # An event the calendar cannot date (after the year 3000) is refused in one
 # line, and no file is left.
 for zone_arguments in [["--zone", "-10"], ["--tz", "Pacific/Honolulu", "--layout", "night"]]:

@@ -23,10 +23,11 @@ constexpr std::int64_t kYear2027End = 1830297600;
 
 constexpr int kThreads = 8;
 
-// A calendar of one instant and one span, in a zone libical knows.
+// A calendar of one instant and one span, in Berlin's clock of 2027.
 CalendarFile berlin_calendar()
 {
-    CalendarFile file{"Europe/Berlin", kYear2027Start, {}};
+    const std::optional<ZoneClock> clock = zone_clock("Europe/Berlin", kYear2027Start, kYear2027End);
+    CalendarFile file{"Europe/Berlin", zone_onsets(*clock, kYear2027Start, kYear2027End), kYear2027Start, {}};
     file.events.push_back({"a@velnor", "Sunrise", "", kYear2027Start + 27000, kYear2027Start + 30600, false, {}});
     file.events.push_back({"b@velnor", "Solunar major", "Two hours", kYear2027Start + 39600, kYear2027Start + 43200,
                            false, CalendarEvent::End{kYear2027Start + 46800, kYear2027Start + 50400, false}});
@@ -90,6 +91,54 @@ TEST(Modules, GiveWhatTheirLibrariesGive)
     EXPECT_NE(calendar.find("DTSTART;TZID=Europe/Berlin:20270101T083000"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("DTSTART;TZID=Europe/Berlin:20270101T120000"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("DTEND;TZID=Europe/Berlin:20270101T140000"), std::string::npos) << calendar;
+    // The zone's clock from its own changes: winter time in force at the
+    // start, then both of 2027's changes on the clocks they end.
+    for (const char* line : {"BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n", "DTSTART:20270101T010000",
+                             "DTSTART:20270328T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200",
+                             "DTSTART:20271031T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100"}) {
+        EXPECT_NE(calendar.find(line), std::string::npos) << line << "\n" << calendar;
+    }
+}
+
+// The VTIMEZONE holds exactly the onsets it is given: one sub-component
+// per pair of offsets and kind, later onsets of a pair as its RDATEs, each
+// on the clock it ends; an onset whose clock time falls after 3000 is left
+// out. An event's clock time after 3000 goes in UTC when its instant can;
+// an instant after 3000 is refused, and so is a zone without onsets.
+TEST(Modules, WriteTheZoneFromItsOnsets)
+{
+    constexpr std::int32_t kHour = 3600;
+    constexpr std::int64_t kSpring2027 = 1806195600;     // 2027-03-28 01:00 UT
+    constexpr std::int64_t kAutumn2027 = 1824944400;     // 2027-10-31 01:00 UT
+    constexpr std::int64_t kSpring2028 = 1837645200;     // 2028-03-26 01:00 UT
+    constexpr std::int64_t kLastHalfHour = 32535214200;  // 3000-12-31 23:30 UT
+    CalendarFile file{"Test/Zone",
+                      {{kYear2027Start, kHour, kHour, false},
+                       {kSpring2027, kHour, 2 * kHour, true},
+                       {kAutumn2027, 2 * kHour, kHour, false},
+                       {kSpring2028, kHour, 2 * kHour, true},
+                       {kLastHalfHour, 2 * kHour, kHour, false}},
+                      kYear2027Start,
+                      {}};
+    file.events.push_back({"a@velnor", "Last", "", kLastHalfHour, kLastHalfHour + 2 * kHour, false, {}});
+    const std::string calendar = calendar_text(file);
+    const std::string daylight = "BEGIN:DAYLIGHT\r\nDTSTART:20270328T020000\r\nTZOFFSETFROM:+0100\r\n"
+                                 "TZOFFSETTO:+0200\r\nRDATE:20280326T020000\r\nEND:DAYLIGHT\r\n";
+    const std::string autumn = "BEGIN:STANDARD\r\nDTSTART:20271031T030000\r\nTZOFFSETFROM:+0200\r\n"
+                               "TZOFFSETTO:+0100\r\nEND:STANDARD\r\n";
+    EXPECT_NE(calendar.find("TZID:Test/Zone\r\nBEGIN:STANDARD\r\nDTSTART:20270101T010000\r\nTZOFFSETFROM:+0100\r\n"
+                            "TZOFFSETTO:+0100\r\nEND:STANDARD\r\n" +
+                            daylight + autumn + "END:VTIMEZONE"),
+              std::string::npos)
+        << calendar;
+    EXPECT_EQ(calendar.find("3001"), std::string::npos) << calendar;
+    EXPECT_NE(calendar.find("DTSTART:30001231T233000Z"), std::string::npos) << calendar;
+
+    file.events.front().utc_seconds += kHour;
+    EXPECT_THROW(calendar_text(file), std::runtime_error);
+    file.events.clear();
+    file.zone_onsets.clear();
+    EXPECT_THROW(calendar_text(file), std::runtime_error);
 }
 
 // Threads that ask every module at once, the first use of each included,

@@ -1,6 +1,8 @@
 #include "tables/calendar_events.h"
 
 #include <chrono>
+#include <ostream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,75 @@ TEST(FirstInstantOfClockTime, IsTheFirstPassOfARepeatedClockTime)
         const std::int64_t local = c.instant + c.clock.offset_at(c.instant);
         EXPECT_EQ(first_instant_of_clock_time(c.clock, local, c.instant), c.first_instant) << c.name;
     }
+}
+
+}  // namespace velnor
+
+namespace velnor {
+
+// How a failed check shows an onset.
+void PrintTo(const ZoneOnset& o, std::ostream* out)
+{
+    *out << "{" << o.utc_seconds << ", " << o.offset_from_seconds << " -> " << o.offset_to_seconds
+         << (o.daylight ? " daylight" : "") << "}";
+}
+
+// The onsets state the offset in force at the start, then each change
+// inside the span that a reader can tell, on the clock it leaves.
+TEST(ZoneOnsets, StartWithTheOffsetInForceThenFollowEachChangeInside)
+{
+    // London, 1968-1971: summer time from 18 February 1968, kept all
+    // winter as British Standard Time (+01:00, no longer saving) from 27
+    // October, then back to GMT on 31 October 1971. A change of the
+    // zone's name alone (as a file may hold) changes nothing.
+    const std::int64_t summer = utc(1968, 2, 18, 2);
+    const std::int64_t standard = utc(1968, 10, 26, 23);
+    const std::int64_t renamed = utc(1969, 6, 1, 0);
+    const std::int64_t back = utc(1971, 10, 31, 2);
+    const ZoneClock london{"Europe/London",
+                           {{0, 0}, {summer, kHour, kHour}, {standard, kHour}, {renamed, kHour}, {back, 0}}};
+    const struct {
+        const char* name;
+        std::int64_t from;
+        std::int64_t to;
+        std::vector<ZoneOnset> onsets;
+    } cases[] = {
+        {"all four years",
+         utc(1968, 1, 1, 0),
+         utc(1972, 1, 1, 0),
+         {{utc(1968, 1, 1, 0), 0, 0, false},
+          {summer, 0, kHour, true},
+          {standard, kHour, kHour, false},
+          {back, kHour, 0, false}}},
+        {"a month in the summer", utc(1968, 7, 1, 0), utc(1968, 8, 1, 0), {{utc(1968, 7, 1, 0), kHour, kHour, true}}},
+        {"from the change on", summer, utc(1968, 3, 1, 0), {{summer, kHour, kHour, true}}},
+        {"up to the change", utc(1971, 10, 1, 0), back, {{utc(1971, 10, 1, 0), kHour, kHour, false}}},
+        {"across the last change",
+         utc(1971, 10, 1, 0),
+         utc(1971, 11, 1, 0),
+         {{utc(1971, 10, 1, 0), kHour, kHour, false}, {back, kHour, 0, false}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zone_onsets(london, c.from, c.to), c.onsets) << c.name;
+    }
+}
+
+}  // namespace velnor
+
+namespace velnor {
+
+// A named zone's calendar states the zone's offset even with nothing to
+// put in it, so that it is still a calendar with its VTIMEZONE.
+TEST(CalendarFile, OfATableWithoutRowsStillStatesTheZonesOffset)
+{
+    const ZoneClock kolkata{"Asia/Kolkata", {{0, 5 * kHour + 1800}}};
+    DataTable table;
+    table.clock.zone = &kolkata;
+    const CalendarFile file = calendar_file(table, "Kolkata");
+    EXPECT_EQ(file.zone_name, "Asia/Kolkata");
+    ASSERT_EQ(file.zone_onsets.size(), 1u);
+    EXPECT_EQ(file.zone_onsets.front().offset_to_seconds, 5 * kHour + 1800);
+    EXPECT_TRUE(file.events.empty());
 }
 
 }  // namespace velnor

@@ -2,13 +2,17 @@
 """Checks what --tz writes as instants against Python's zoneinfo (the
 system's tz database read by other code than ours):
 
-- the calendar (--format ics) read as RFC 5545 reads it: a DTSTART with a
-  TZID is the first instant of that clock time (zoneinfo's fold=0), one in
-  UTC is that instant; every event must be the CSV's instant. The months
-  hold clock times that occur twice: Berlin's autumn hour, Troll's
-  October (its clocks go back two hours), Sitka's 18 October 1867 (a whole
-  day, Alaska's move from Russian to American time), and December 3000,
-  the last month the tool takes;
+- the calendar (--format ics) read as RFC 5545 reads it: a DTSTART or
+  DTEND with a TZID is the first instant of that clock time, one in UTC is
+  that instant; every event must be the CSV's instant, read both through
+  the calendar's own VTIMEZONE (vtimezone_reading.py) and through the tz
+  database (zoneinfo's fold=0), and each solunar period's end its JSON end.
+  The months hold clock times that occur twice: Berlin's autumn hour,
+  Troll's October (its clocks go back two hours), Sitka's 18 October 1867
+  (a whole day, Alaska's move from Russian to American time), and
+  December 3000, the last month the tool takes; and changes that a zone's
+  rules folded into recurrences would miss: Jerusalem's summer of 2014,
+  St John's and Lord Howe's after 2037 (a whole year of St John's);
 - every JSON _timestamp (events, solar noon, Sun altitude crossings, the
   ends of the dark windows, the principal phases) is strict RFC 3339 and means its instant, also
   before standard time, when the offset has seconds (Berlin 1890).
@@ -27,11 +31,16 @@ from zoneinfo import ZoneInfo
 
 import icalendar
 
+import vtimezone_reading
+
 TOOL = sys.argv[1]
 EVENTS = ["moonrise", "moonset", "sunrise", "sunset", "civil_dawn", "civil_dusk", "nautical_dawn",
           "nautical_dusk", "astronomical_dawn", "astronomical_dusk"]
-# name, latitude, longitude, zone, year, month
+# name, latitude, longitude, zone, year, month (None: the whole year)
 CALENDARS = [
+    ("Jerusalem", "31.7683N", "35.2137E", "Asia/Jerusalem", 2014, 7),
+    ("St John's", "47.5615N", "52.7126W", "America/St_Johns", 2050, None),
+    ("Lord Howe", "31.5553S", "159.0821E", "Australia/Lord_Howe", 2045, 10),
     ("Berlin", "52.52N", "13.405E", "Europe/Berlin", 2028, 10),
     ("Troll", "72.0114S", "2.535E", "Antarctica/Troll", 2024, 10),
     ("Troll", "72.0114S", "2.535E", "Antarctica/Troll", 2031, 10),
@@ -41,6 +50,8 @@ CALENDARS = [
 ]
 RFC3339 = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$")
 FAULTS = []
+# Clock times the calendar's VTIMEZONE reads otherwise than the tz database.
+DISAGREEMENTS = []
 
 
 def check(name, condition, detail=""):
@@ -72,34 +83,90 @@ def csv_instants(args):
     return instants
 
 
-def rfc5545_instant(prop):
-    """The instant RFC 5545 reads from a DTSTART."""
+def rfc5545_instant(prop, clock):
+    """The instant RFC 5545 reads from a DTSTART or DTEND: through the
+    calendar's VTIMEZONE `clock` and through the tz database, or None when
+    the two differ."""
     start = prop.dt
     tzid = prop.params.get("TZID")
-    if tzid is not None:
-        return start.replace(tzinfo=ZoneInfo(str(tzid)), fold=0).astimezone(dt.timezone.utc)
-    check("DTSTART without TZID is UTC", start.utcoffset() == dt.timedelta(0), prop.to_ical().decode())
-    return start.astimezone(dt.timezone.utc)
+    if tzid is None:
+        check("a time without TZID is UTC", start.utcoffset() == dt.timedelta(0), prop.to_ical().decode())
+        return start.astimezone(dt.timezone.utc)
+    by_database = start.replace(tzinfo=ZoneInfo(str(tzid)), fold=0).astimezone(dt.timezone.utc)
+    own = clock.instant_of(start.replace(tzinfo=None))
+    by_calendar = None if own is None else dt.datetime.fromtimestamp(own, dt.timezone.utc)
+    if by_calendar != by_database:
+        DISAGREEMENTS.append(f"{start} {tzid}: {by_calendar} against {by_database}")
+    return by_calendar if by_calendar == by_database else None
+
+
+def calendar_of(args, events):
+    text = run([*args, "--format", "ics", "--events", events])
+    check(f"{args}: no empty date", b"00000000T" not in text)
+    calendar = icalendar.Calendar.from_ical(text)
+    zones = calendar.walk("VTIMEZONE")
+    check(f"{args}: one VTIMEZONE", len(zones) == 1, str(len(zones)))
+    return calendar, vtimezone_reading.Clock(zones[0])
 
 
 def ics_instants(args):
-    text = run([*args, "--format", "ics", "--events", ",".join(EVENTS)])
-    check(f"{args}: no empty date", b"00000000T" not in text)
+    calendar, clock = calendar_of(args, ",".join(EVENTS))
     instants = set()
-    for event in icalendar.Calendar.from_ical(text).walk("VEVENT"):
+    for event in calendar.walk("VEVENT"):
         check(f"{args}: an instant has no end", "DTEND" not in event and "DURATION" not in event)
         title = str(event["SUMMARY"]).split(" \u2014 ")[0].lower().replace(" ", "_")
-        instants.add((title, rfc5545_instant(event["DTSTART"])))
+        instants.add((title, rfc5545_instant(event["DTSTART"], clock)))
     return instants
 
 
+def json_solunar_spans(args):
+    """(start, end) of every major and minor solunar period of the JSON."""
+    table = json.loads(run([*args, "--format", "json", "--figures", "solunar"]))
+    spans = set()
+    for row in table["rows"]:
+        for kind in ["major", "minor"]:
+            for span in row[f"solunar_{kind}"]:
+                spans.add((kind, dt.datetime.fromisoformat(span["start_timestamp"]),
+                           dt.datetime.fromisoformat(span["end_timestamp"])))
+    return spans
+
+
+def ics_solunar_spans(args, zone):
+    """The calendar's solunar periods, as ics_instants reads them; None
+    when the calendar is refused (a period ends after 3000 by the clock and
+    by UT), where the zone's offset as a fixed --zone must be refused too."""
+    done = subprocess.run([TOOL, *args, "--format", "ics", "--events", "solunar_major,solunar_minor"],
+                          capture_output=True)
+    if done.returncode != 0:
+        hours = ZoneInfo(zone).utcoffset(dt.datetime(3000, 12, 31)).total_seconds() / 3600
+        fixed = [*args[:args.index("--tz")], "--zone", f"{hours:g}", *args[args.index("--tz") + 2:]]
+        refused = subprocess.run([TOOL, *fixed, "--format", "ics", "--events", "solunar_major,solunar_minor"],
+                                 capture_output=True)
+        check(f"{args}: solunar calendar refused only where a fixed zone is", refused.returncode != 0,
+              done.stderr.decode())
+        return None
+    calendar, clock = calendar_of(args, "solunar_major,solunar_minor")
+    return {(str(event["SUMMARY"]).split(" ")[1], rfc5545_instant(event["DTSTART"], clock),
+             rfc5545_instant(event["DTEND"], clock)) for event in calendar.walk("VEVENT")}
+
+
 for name, latitude, longitude, zone, year, month in CALENDARS:
-    args = ["--latitude", latitude, "--longitude", longitude, "--tz", zone, "--year", str(year), "--month",
-            str(month)]
+    period = ["--whole-year"] if month is None else ["--month", str(month)]
+    args = ["--latitude", latitude, "--longitude", longitude, "--tz", zone, "--year", str(year), *period]
+    label = f"{name} {year}-{month or 'year'}"
     from_csv = csv_instants(args)
     from_ics = ics_instants(args)
-    check(f"{name} {year}-{month:02}: calendar as RFC 5545 reads it", from_csv == from_ics and from_csv,
+    check(f"{label}: calendar as RFC 5545 reads it", from_csv == from_ics and from_csv,
           f"only in the CSV {sorted(from_csv - from_ics)[:2]}, only in the calendar {sorted(from_ics - from_csv)[:2]}")
+    from_json = json_solunar_spans(args)
+    spans = ics_solunar_spans(args, zone)
+    check(f"{label}: the calendar's VTIMEZONE as the tz database", not DISAGREEMENTS,
+          f"{len(DISAGREEMENTS)} times, first {DISAGREEMENTS[:1]}")
+    DISAGREEMENTS.clear()
+    if spans is not None:
+        check(f"{label}: solunar periods", from_json == spans and from_json,
+              f"only in the JSON {sorted(from_json - spans)[:2]}, "
+              f"only in the calendar {sorted(spans - from_json)[:2]}")
 
 # JSON timestamps: strict RFC 3339, the event's instant, the offset with its
 # seconds in its own field.
