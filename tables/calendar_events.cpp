@@ -250,6 +250,11 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
             }
         }
     }
+    for (const UnshownEvent& event : table.unshown) {
+        if (table.events.has(event.kind)) {
+            list.add(event_name(event.kind), event.utc_seconds, event.utc_offset_seconds, {});
+        }
+    }
     for (const PeriodPhase& phase : table.phases) {
         if (phase.other.empty() && table.events.has(phase.phase)) {
             // The phase's clock time is the rows' or the zone's; the offset

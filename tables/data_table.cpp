@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dates/time_units.h"
+#include "tables/clock_text.h"
 
 namespace velnor {
 
@@ -13,6 +14,41 @@ bool has_named_clock(const DataTable& table)
 {
     return table.clock.zone != nullptr;
 }
+
+namespace {
+
+// Every event of the pass within the rows that no row's cell holds.
+std::vector<UnshownEvent> unshown_events(const TableRun& run)
+{
+    std::vector<UnshownEvent> unshown;
+    if (!run.events.site_taken || run.rows.empty()) {
+        return unshown;
+    }
+    const std::int64_t from = run.rows.front().start_unix;
+    const std::int64_t to = run.rows.back().start_unix + std::llround(run.rows.back().length_days * kSecondsPerDay);
+    for (std::size_t k = 0; k < kEventKinds; ++k) {
+        const auto kind = static_cast<EventKind>(k);
+        std::vector<std::int64_t> shown;
+        for (const PeriodRow& row : run.rows) {
+            const double value = event_value(row.values, kind);
+            if (value >= 0) {
+                shown.push_back(row.start_unix + span_seconds(value));
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        for (const SkyInstant& e : events_between(run.events, k, from, to)) {
+            // A cell's value and the pass's instant round the same answer,
+            // and may part by a second.
+            const auto near = std::lower_bound(shown.begin(), shown.end(), e.unix_seconds - 1);
+            if (near == shown.end() || *near > e.unix_seconds + 1) {
+                unshown.push_back({kind, e.unix_seconds, run.clock.offset_at(e.unix_seconds)});
+            }
+        }
+    }
+    return unshown;
+}
+
+}  // namespace
 
 std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request)
 {
@@ -39,7 +75,9 @@ DataTable data_table(const TableRun& run, const FigureRequest& request, std::vec
                     {},
                     place_name,
                     figure_field_names(by_night, request, named),
-                    clock_phases(run, request)};
+                    clock_phases(run, request),
+                    EventSelection::all(),
+                    unshown_events(run)};
     table.rows.reserve(run.rows.size());
     for (std::size_t r = 0; r < run.rows.size(); ++r) {
         const OleDate& date = run.rows[r].date;

@@ -32,6 +32,13 @@ struct DataRow {
     std::vector<FieldValue> figure_values;  // in the order of DataTable::figure_names
 };
 
+// An event by its instant (Unix seconds) and the offset in force at it.
+struct UnshownEvent {
+    EventKind kind;
+    std::int64_t utc_seconds;
+    std::int32_t utc_offset_seconds;
+};
+
 struct DataTable {
     // The site, period and layout; time_zone the rows' offset in hours.
     RunParameters params;
@@ -43,6 +50,9 @@ struct DataTable {
     std::vector<PeriodPhase> phases;
     // The events whose columns (keeps_column), phases and calendar entries are written.
     EventSelection events = EventSelection::all();
+    // The events of the rows' stretch that no row's cell shows: a second
+    // of a kind in one row, which the calendar lists with the rest.
+    std::vector<UnshownEvent> unshown;
 };
 
 // Whether the table's clock is a named zone, whose events CSV and JSON

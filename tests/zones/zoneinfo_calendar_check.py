@@ -156,8 +156,15 @@ for name, latitude, longitude, zone, year, month in CALENDARS:
     label = f"{name} {year}-{month or 'year'}"
     from_csv = csv_instants(args)
     from_ics = ics_instants(args)
-    check(f"{label}: calendar as RFC 5545 reads it", from_csv == from_ics and from_csv,
-          f"only in the CSV {sorted(from_csv - from_ics)[:2]}, only in the calendar {sorted(from_ics - from_csv)[:2]}")
+    # The calendar lists every event; a row's cell holds one of a kind, so
+    # the calendar may add a second of a kind within about a day (26 hours) of
+    # the row's: a 25-hour day, the 48 hours of a repeated date.
+    seconds_of_a_kind = {e for e in from_ics - from_csv
+                         if any(k == e[0] and abs((t - e[1]).total_seconds()) < 93600 for k, t in from_csv)}
+    check(f"{label}: calendar as RFC 5545 reads it", from_csv <= from_ics and from_csv
+          and from_ics - from_csv == seconds_of_a_kind,
+          f"only in the CSV {sorted(from_csv - from_ics)[:2]}, "
+          f"only in the calendar {sorted(from_ics - from_csv - seconds_of_a_kind)[:2]}")
     from_json = json_solunar_spans(args)
     spans = ics_solunar_spans(args, zone)
     check(f"{label}: the calendar's VTIMEZONE as the tz database", not DISAGREEMENTS,
