@@ -188,8 +188,10 @@ std::string period_text(const RunParameters& p)
 // The clock of the time axis: "UTC+1", or a named zone's.
 std::string clock_label(const YearChart& chart)
 {
-    return chart.clock_name.empty() ? utc_offset_text(chart.params.time_zone)
-                                    : chart.clock_name + ", daylight saving included";
+    if (chart.clock_name.empty()) {
+        return utc_offset_text(chart.params.time_zone);
+    }
+    return chart.saves_daylight ? chart.clock_name + ", daylight saving included" : chart.clock_name;
 }
 
 std::string columns_svg(const YearChart& chart, const Geometry& g)

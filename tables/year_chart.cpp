@@ -261,7 +261,7 @@ YearChart year_chart(const TableRun& run, const FigureRequest& request, const st
     const auto start_of = [&](std::size_t i) {
         return row_value_instant(rows[i].date, run.params.by_night, row_offset, 0.0);
     };
-    YearChart chart{run.params, {}, {}, site_name, clock_name};
+    YearChart chart{run.params, {}, {}, site_name, clock_name, period_saves_daylight(run)};
     chart.columns.reserve(run.rows.size());
     for (std::size_t i = 1; i < standard.columns.size(); ++i) {
         chart.columns.push_back(clock_time_column(standard.columns[i - 1], start_of(i - 1), standard.columns[i],

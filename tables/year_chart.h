@@ -56,6 +56,8 @@ struct YearChart {
     // (params.time_zone).
     std::string site_name{};
     std::string clock_name{};
+    // Whether the named zone saves daylight somewhere in the period.
+    bool saves_daylight = false;
 };
 
 // Clock hour at which a column starts: 0 (midnight of its date) by day, 12

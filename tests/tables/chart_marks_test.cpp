@@ -174,4 +174,29 @@ TEST(ChartMarks, AChartWithoutTheFiguresHasNeitherMarkNorLegendEntry)
     EXPECT_FALSE(svg.select_node("//*[local-name()='g'][@class='legend']").node().empty());
 }
 
+// The time axis says daylight saving is included only where the period
+// keeps it: a zone that keeps none, or a month before its change-over,
+// names the zone alone.
+TEST(ChartMarks, TheClockLabelSaysDaylightSavingOnlyWhereThePeriodKeepsIt)
+{
+    const ZoneClock no_saving{"America/Phoenix", {{0, static_cast<std::int32_t>(-7 * kHour), 0}}};
+    const struct {
+        const ZoneClock* clock;
+        int month;
+        const char* label;
+    } cases[] = {
+        {&kBerlin, 3, "Local clock time (Europe/Berlin, daylight saving included)"},
+        {&kBerlin, 1, "Local clock time (Europe/Berlin)"},
+        {&no_saving, 7, "Local clock time (America/Phoenix)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        astro observer;
+        const TableRun run =
+            table_run({52.52, -13.405, 1, 2027, c.month, false, false}, c.clock, RowEvents::by_instant, observer);
+        const std::string svg = chart_svg(year_chart(run, {}, run_figures(run, {}), ""));
+        EXPECT_NE(svg.find(std::string(c.label) + "<"), std::string::npos);
+    }
+}
+
 }  // namespace velnor
