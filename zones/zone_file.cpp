@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "dates/time_units.h"
 
@@ -20,6 +21,8 @@ constexpr std::int32_t kGreatestOffset = 93599;
 constexpr std::int64_t kDaysPer400Years = 146097;
 constexpr int kYearsPer400 = 400;
 constexpr std::int32_t kUsualSaveSeconds = 3600;
+// No clock has saved more than two hours (double summer time, Troll's).
+constexpr std::int32_t kLargestSaveSeconds = 7200;
 
 struct Counts {
     std::uint32_t isut, isstd, leap, time, type, chars;
@@ -112,35 +115,42 @@ void settle_saves(ZoneFile& file)
         const RuleClock& type = file.types[in_order[i]];
         return type.save_seconds == 0 ? std::optional<std::int32_t>(type.offset_seconds) : std::nullopt;
     };
+    // A standard clock further from the daylight one than any saving goes
+    // is no measure of it (Iqaluit's "-00" before its war time of 1942).
+    const auto measures = [](std::optional<std::int32_t> standard, std::int32_t offset) {
+        return standard && *standard != offset && std::abs(offset - *standard) <= kLargestSaveSeconds;
+    };
     const auto nearest_standard = [&](std::size_t i) -> std::optional<std::int32_t> {
+        const std::int32_t offset = file.types[in_order[i]].offset_seconds;
         for (std::size_t distance = 1; distance < in_order.size(); ++distance) {
             if (i >= distance) {
-                if (auto before = standard_of(i - distance)) {
+                if (auto before = standard_of(i - distance); measures(before, offset)) {
                     return before;
                 }
             }
             if (i + distance < in_order.size()) {
-                if (auto after = standard_of(i + distance)) {
+                if (auto after = standard_of(i + distance); measures(after, offset)) {
                     return after;
                 }
             }
         }
         return std::nullopt;
     };
-    std::vector<std::optional<std::int32_t>> save(file.types.size());
+    // Settled for each time a clock comes into force, so that a type the
+    // file uses again in another era takes that era's standard clock.
     for (std::size_t i = 0; i < in_order.size(); ++i) {
-        const RuleClock& type = file.types[in_order[i]];
-        if (type.save_seconds != 0 && !save[in_order[i]]) {
-            if (const auto standard = nearest_standard(i); standard && *standard != type.offset_seconds) {
-                save[in_order[i]] = type.offset_seconds - *standard;
-            }
+        RuleClock& type = file.types[in_order[i]];
+        std::int32_t save = 0;
+        if (type.save_seconds != 0) {
+            // A daylight clock whose save cannot be told still counts as
+            // daylight saving: an hour, the usual amount.
+            const auto standard = nearest_standard(i);
+            save = standard ? type.offset_seconds - *standard : kUsualSaveSeconds;
         }
-    }
-    for (std::size_t t = 0; t < file.types.size(); ++t) {
-        // A daylight clock whose save cannot be told still counts as
-        // daylight saving: an hour, the usual amount.
-        if (file.types[t].save_seconds != 0) {
-            file.types[t].save_seconds = save[t].value_or(kUsualSaveSeconds);
+        if (i == 0) {
+            file.initial_save_seconds = save;
+        } else {
+            file.transitions[i - 1].save_seconds = save;
         }
     }
 }
@@ -220,12 +230,12 @@ ZoneClock listed_and_ruled_clock(const ZoneFile& file, const std::string& name, 
 {
     ZoneClock clock{name, {}};
     // The clock in force at the start, then the listed changes up to the end.
-    RuleClock at_start = file.types.front();
+    RuleClock at_start{file.types.front().offset_seconds, file.initial_save_seconds};
     for (const ZoneFile::Transition& t : file.transitions) {
         if (t.utc_seconds > from_unix_seconds) {
             break;
         }
-        at_start = file.types[t.type];
+        at_start = {file.types[t.type].offset_seconds, t.save_seconds};
     }
     const bool past_list =
         file.rule && (file.transitions.empty() || file.transitions.back().utc_seconds <= from_unix_seconds);
@@ -234,7 +244,7 @@ ZoneClock listed_and_ruled_clock(const ZoneFile& file, const std::string& name, 
         add_change(clock, from_unix_seconds, at_start);
         for (const ZoneFile::Transition& t : file.transitions) {
             if (t.utc_seconds > from_unix_seconds && t.utc_seconds < to_unix_seconds) {
-                add_change(clock, t.utc_seconds, file.types[t.type]);
+                add_change(clock, t.utc_seconds, {file.types[t.type].offset_seconds, t.save_seconds});
             }
         }
         if (!file.rule || file.transitions.empty() || file.transitions.back().utc_seconds >= to_unix_seconds) {

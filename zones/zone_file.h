@@ -18,9 +18,15 @@ struct ZoneFile {
     struct Transition {
         std::int64_t utc_seconds;
         std::size_t type;  // into types
+        // The part of the type's offset that is daylight saving here: one
+        // type may save by other amounts in other eras, as the standard
+        // clock beside it changed.
+        std::int32_t save_seconds = 0;
     };
     std::vector<Transition> transitions;  // strictly in time order
     std::vector<RuleClock> types;         // at least one; the first holds before the first transition
+    // The daylight saving of the first type before the first transition.
+    std::int32_t initial_save_seconds = 0;
     // The rule past the last transition, when the file has one.
     std::optional<PosixRule> rule;
 };

@@ -116,4 +116,34 @@ TEST(ZoneDatabase, ListsEveryNameOnce)
     }
 }
 
+// The standard offset (the offset less its daylight saving) where one kind
+// of clock in a zone file comes back in another era, or stands next to a
+// placeholder: as Python's zoneinfo reads the same files (utcoffset less
+// dst), but for Dublin, whose saving this reader counts forward (summer).
+TEST(ZoneDatabase, TellsTheStandardOffsetOfEachEra)
+{
+    const struct {
+        const char* name;
+        std::int64_t at;
+        std::int32_t standard;
+    } cases[] = {
+        {"Atlantic/Azores", 425908800, -kHour},        // 1983-07-01, +00 saving an hour
+        {"Antarctica/Palmer", -126187200, -4 * kHour},  // 1966-01-01, -03 saving an hour
+        {"America/Iqaluit", -862574400, -5 * kHour},    // 1942-09-01, war time after "-00"
+        {"America/Iqaluit", -767880000, -5 * kHour},    // 1945-09-01, peace time
+        {"Europe/Berlin", 1814443200, kHour},           // 2027-07-01
+        {"Europe/Dublin", 1814443200, 0},               // 2027-07-01, summer counted as the saving
+    };
+    for (const auto& c : cases) {
+        // Half a year either side, so that the changes around it tell its kind.
+        const auto clock = zone_clock(c.name, c.at - 200 * 24 * kHour, c.at + 200 * 24 * kHour);
+        ASSERT_TRUE(clock.has_value()) << c.name;
+        // The change in force at the instant.
+        const auto in_force = std::find_if(clock->changes.rbegin(), clock->changes.rend(),
+                                           [&](const OffsetChange& change) { return change.utc_seconds <= c.at; });
+        ASSERT_NE(in_force, clock->changes.rend()) << c.name;
+        EXPECT_EQ(in_force->offset_seconds - in_force->save_seconds, c.standard) << c.name << " at " << c.at;
+    }
+}
+
 }  // namespace velnor
