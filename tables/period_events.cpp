@@ -172,7 +172,7 @@ std::vector<std::int64_t> dates_with_gaps(const PeriodEvents& events, const RunC
 
 std::int64_t clock_row_start(const RunClock& clock, std::int64_t ole_day, bool by_night)
 {
-    return clock.first_instant_reading(unix_seconds_of_ole_day(ole_day) + (by_night ? kSecondsPerHalfDay : 0));
+    return clock.instant_reading_from(unix_seconds_of_ole_day(ole_day) + (by_night ? kSecondsPerHalfDay : 0));
 }
 
 PeriodEvents find_period_events(const RunParameters& params, const RunClock& clock, std::int64_t first_ole_day,

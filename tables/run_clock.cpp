@@ -15,25 +15,26 @@ std::string RunClock::name() const
     return zone != nullptr ? zone->name : std::string();
 }
 
-std::int64_t RunClock::first_instant_reading(std::int64_t local_seconds) const
+std::int64_t RunClock::instant_reading_from(std::int64_t local_seconds) const
 {
     if (zone == nullptr || zone->changes.empty()) {
         return local_seconds - offset_at(local_seconds);
     }
-    // The clock reads t + offset on each stretch between two changes, so
-    // the first instant of a stretch reading local_seconds or later is the
-    // later of its start and local_seconds less its offset. The earliest
-    // over all stretches is the answer; the clock may step back (a
-    // repeated hour or day), so no stretch can be skipped on a guess.
+    // The clock reads t + offset on each stretch between two changes; the
+    // answer is the latest instant at which it still read earlier than
+    // local_seconds: the end of the latest stretch's part that does. The
+    // clock may step back (a repeated hour or day), so every stretch near
+    // the reading takes part; the time it reads twice then belongs to the
+    // earlier date, whose day it lengthens, never to a later one.
     const auto& changes = zone->changes;
     std::optional<std::int64_t> best;
     const auto consider = [&](std::int64_t from, std::optional<std::int64_t> to, std::int32_t offset) {
-        std::int64_t t = local_seconds - offset;
-        if (t < from) {
-            t = from;
+        std::int64_t end = local_seconds - offset;
+        if (to && *to < end) {
+            end = *to;
         }
-        if ((!to || t < *to) && (!best || t < *best)) {
-            best = t;
+        if (end > from && (!best || end > *best)) {
+            best = end;
         }
     };
     // Only stretches within two days of the reading can hold it: no
@@ -56,7 +57,7 @@ std::int64_t RunClock::first_instant_reading(std::int64_t local_seconds) const
             i + 1 < changes.size() ? std::optional(changes[i + 1].utc_seconds) : std::nullopt;
         consider(changes[i].utc_seconds, to, changes[i].offset_seconds);
     }
-    return *best;
+    return best ? *best : local_seconds - offset_at(local_seconds);
 }
 
 }  // namespace velnor
