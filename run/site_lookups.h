@@ -11,8 +11,8 @@
 namespace velnor {
 
 // What velnor-table looks up about a site: zones in the tz database and
-// places in the gazetteer. The tool's own reach them through its modules
-// (module_lookups.h); tests give their own. Every function may be called
+// places in the gazetteer. The tool reaches them directly
+// (system_lookups.h); tests give their own. Every function may be called
 // from several threads at once.
 class SiteLookups {
 public:

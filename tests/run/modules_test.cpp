@@ -9,7 +9,7 @@
 
 #include "places/place_index.h"
 #include "run/calendar_text.h"
-#include "run/module_lookups.h"
+#include "run/system_lookups.h"
 #include "tests/support/build_paths.h"
 #include "zones/zone_database.h"
 
@@ -59,12 +59,12 @@ std::vector<std::string> place_names(const std::vector<Place>& places)
 
 }  // namespace
 
-// Each kind of item a module puts through the one sink (a string, a zone's
-// change, a place, the calendar's text) arrives whole, as the library
-// behind the module gives it when read directly.
+// The lookups give what the tz database and the place index the build made
+// give when read directly, and the calendar module's text arrives whole
+// through the one sink.
 TEST(Modules, GiveWhatTheirLibrariesGive)
 {
-    ModuleLookups lookups;
+    SystemLookups lookups;
     const std::optional<ZoneClock> direct = zone_clock("Europe/Berlin", kYear2027Start, kYear2027End);
     const std::optional<ZoneClock> through = lookups.zone_clock("Europe/Berlin", kYear2027Start, kYear2027End);
     ASSERT_TRUE(direct && through);
@@ -92,12 +92,12 @@ TEST(Modules, GiveWhatTheirLibrariesGive)
     EXPECT_NE(calendar.find("DTEND;TZID=Europe/Berlin:20270101T140000"), std::string::npos) << calendar;
 }
 
-// Threads that ask every module at once, the first use of each included,
-// each get what one thread alone gets: each module is loaded once, and
-// the zones and the calendar take turns.
+// Threads that ask every lookup and the module at once, the first use of
+// each included, each get what one thread alone gets: the index is opened
+// once, the module loaded once, and the calendar takes turns.
 TEST(Modules, AnswerThreadsAtOnceAsOneThreadAlone)
 {
-    ModuleLookups lookups;
+    SystemLookups lookups;
     std::vector<std::string> zone_names_seen(kThreads);
     std::vector<std::string> places_seen(kThreads);
     std::vector<std::string> calendars(kThreads);
@@ -120,7 +120,7 @@ TEST(Modules, AnswerThreadsAtOnceAsOneThreadAlone)
         EXPECT_EQ(places_seen[i], place_alone);
         EXPECT_EQ(calendars[i], calendar_alone);
     }
-    EXPECT_EQ(&loaded_module(Module::zones), &loaded_module(Module::zones));
+    EXPECT_EQ(&loaded_module(Module::calendar), &loaded_module(Module::calendar));
 }
 
 // A module's file that cannot be loaded, or that lacks the function asked
@@ -134,11 +134,11 @@ TEST(Modules, NameWhatTheyCannotLoad)
         EXPECT_NE(std::string(error.what()).find("no-such-module.so"), std::string::npos) << error.what();
     }
     try {
-        module_function<void (*)()>(Module::places, "velnor_no_such_function");
+        module_function<void (*)()>(Module::calendar, "velnor_no_such_function");
         ADD_FAILURE() << "a missing function was found";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("velnor_no_such_function"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("velnor-places.so"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("velnor-calendar.so"), std::string::npos) << error.what();
     }
 }
 
