@@ -13,8 +13,8 @@
 #include "cli/site_batch.h"
 #include "cli/table_options.h"
 #include "files/file_size_signal.h"
-#include "run/system_lookups.h"
 #include "run/site_resolution.h"
+#include "run/system_lookups.h"
 
 int main(int argc, char** argv)
 {

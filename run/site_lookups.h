@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dates/zone_clock.h"
 #include "places/place.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "dates/day_count.h"
 #include "dates/ole_date.h"
 #include "dates/time_units.h"
 #include "files/message_text.h"

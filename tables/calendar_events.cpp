@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "dates/day_count.h"
 #include "dates/ole_date.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"

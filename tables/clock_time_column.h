@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dates/zone_clock.h"
 #include "tables/chart_column.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -1,7 +1,7 @@
 #include "tables/csv_table.h"
 
+#include "dates/zone_clock.h"
 #include "tables/clock_text.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

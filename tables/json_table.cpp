@@ -5,9 +5,9 @@
 #include <charconv>
 #include <iterator>
 
+#include "dates/zone_clock.h"
 #include "tables/clock_text.h"
 #include "tables/timestamp_text.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "engine/moon_phase.h"
 #include "tables/clock_text.h"

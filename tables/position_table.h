@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "dates/zone_clock.h"
 #include "engine/sky_place.h"
 #include "tables/event_records.h"
 #include "tables/run_parameters.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
+#include "dates/zone_clock.h"
 #include "tables/clock_text.h"
 #include "tables/offset_days.h"
 #include "tables/period_dates.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "dates/zone_clock.h"
 #include "engine/astro.h"
 #include "tables/event_records.h"
 #include "tables/period_walk.h"
 #include "tables/run_parameters.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

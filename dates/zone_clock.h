@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "dates/ole_date.h"
-
 namespace velnor {
 
 // The clocks of a named zone through a period: the offset from Universal
 // Time in force at every instant, daylight saving included. Instants are
-// Unix seconds (from 1970-01-01 00:00 UT). Filled from the tz database
-// above the core; the core only reads it.
+// Unix seconds (from 1970-01-01 00:00 UT). Filled from the tz database by
+// zones/; the tables only read it.
 
 struct OffsetChange {
     std::int64_t utc_seconds;       // from this instant on...
@@ -37,18 +35,5 @@ struct ZoneClock {
     // daylight saving.
     std::int32_t standard_offset_at(std::int64_t utc_seconds) const;
 };
-
-// a / b rounded down (b > 0), for instants before an epoch too.
-std::int64_t floor_quotient(std::int64_t a, std::int64_t b);
-
-// The OLE day count of the date `date` falls on (its value rounded down).
-std::int64_t whole_ole_day(const OleDate& date);
-
-// Unix seconds of midnight UT of the whole OLE day `ole_day`.
-std::int64_t unix_seconds_of_ole_day(std::int64_t ole_day);
-
-// "+02:00", "-03:30", "+05:45"; seconds only when there are any
-// ("+00:53:28", an old local mean time).
-std::string utc_offset_iso(std::int32_t offset_seconds);
 
 }  // namespace velnor

@@ -1,11 +1,6 @@
-#include "tables/zone_clock.h"
+#include "dates/zone_clock.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-
-#include "dates/time_units.h"
-#include "tables/clock_text.h"
 
 namespace velnor {
 
@@ -45,35 +40,6 @@ bool ZoneClock::saves_daylight_between(std::int64_t from_unix_seconds, std::int6
 std::int32_t ZoneClock::standard_offset_at(std::int64_t utc_seconds) const
 {
     return offset_at(utc_seconds) - save_at(utc_seconds);
-}
-
-std::int64_t floor_quotient(std::int64_t a, std::int64_t b)
-{
-    return a / b - (a % b < 0 ? 1 : 0);
-}
-
-std::int64_t whole_ole_day(const OleDate& date)
-{
-    return static_cast<std::int64_t>(std::floor(date.value));
-}
-
-std::int64_t unix_seconds_of_ole_day(std::int64_t ole_day)
-{
-    return (ole_day - kUnixEpochOleDay) * kSecondsPerDay;
-}
-
-std::string utc_offset_iso(std::int32_t offset_seconds)
-{
-    const std::int32_t magnitude = std::abs(offset_seconds);
-    std::string text(1, offset_seconds < 0 ? '-' : '+');
-    append_two_digits(text, magnitude / kSecondsPerHour);
-    text += ':';
-    append_two_digits(text, magnitude / kSecondsPerMinute % kSecondsPerMinute);
-    if (magnitude % kSecondsPerMinute != 0) {
-        text += ':';
-        append_two_digits(text, magnitude % kSecondsPerMinute);
-    }
-    return text;
 }
 
 }  // namespace velnor
