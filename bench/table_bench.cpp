@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tables/almanac_run.h"
-#include "tables/csv_table.h"
-#include "tables/data_table.h"
+#include "formats/csv_table.h"
+#include "formats/data_table.h"
 
 namespace velnor {
 

@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-CORE = ["dates", "engine", "files", "tables", "settings"]
+CORE = ["dates", "engine", "files", "tables", "formats", "settings"]
 MODULES = ["modules", "zones", "places", "calendar_export"]
 # The folders each layer may include from, itself first.
 ALLOWED = {
@@ -23,10 +23,11 @@ ALLOWED = {
     "engine": ["engine", "dates"],
     "files": ["files"],
     "tables": ["tables", "engine", "dates", "files"],
+    "formats": ["formats", "tables", "engine", "dates", "files"],
     "settings": ["settings", "files"],
     "modules": ["modules"],
-    "zones": ["zones", "tables", "engine", "dates", "files", "modules"],
-    "places": ["places", "modules"],
+    "zones": ["zones", "dates", "files"],
+    "places": ["places"],
     "calendar_export": ["calendar_export", "modules"],
     "run": ["run"] + CORE + MODULES,
     "cli": ["cli", "run"] + CORE + MODULES,

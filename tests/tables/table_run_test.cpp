@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_table.h"
 #include "tables/almanac_run.h"
-#include "tables/data_table.h"
 #include "tables/period_walk.h"
 #include "tables/table_text.h"
 #include "tests/support/civil.h"

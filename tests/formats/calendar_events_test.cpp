@@ -1,4 +1,4 @@
-#include "tables/calendar_events.h"
+#include "formats/calendar_events.h"
 
 #include <chrono>
 

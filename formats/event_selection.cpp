@@ -1,4 +1,4 @@
-#include "tables/event_selection.h"
+#include "formats/event_selection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tables/clock_time_column.h"
+#include "formats/clock_time_column.h"
 
 #include <algorithm>
 #include <cmath>

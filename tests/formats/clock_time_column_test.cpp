@@ -1,7 +1,7 @@
 // A chart column redrawn in a zone's clock time on the days its clocks
 // change.
 
-#include "tables/clock_time_column.h"
+#include "formats/clock_time_column.h"
 
 #include <gtest/gtest.h>
 

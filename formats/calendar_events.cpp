@@ -1,4 +1,4 @@
-#include "tables/calendar_events.h"
+#include "formats/calendar_events.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "dates/day_count.h"
 #include "dates/ole_date.h"
 #include "dates/time_units.h"
+#include "formats/figure_fields.h"
 #include "tables/clock_text.h"
-#include "tables/figure_fields.h"
 #include "tables/named_sun_altitudes.h"
 #include "tables/timestamp_text.h"
 

@@ -1,4 +1,4 @@
-#include "tables/year_chart.h"
+#include "formats/year_chart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tables/chart_svg.h"
+#include "formats/chart_svg.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/data_table.h"
+#include "formats/data_table.h"
 #include "tables/event_records.h"
 
 namespace velnor {

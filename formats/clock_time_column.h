@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dates/zone_clock.h"
-#include "tables/chart_column.h"
+#include "formats/chart_column.h"
 
 namespace velnor {
 

@@ -1,4 +1,4 @@
-#include "tables/csv_table.h"
+#include "formats/csv_table.h"
 
 #include "dates/zone_clock.h"
 #include "tables/clock_text.h"

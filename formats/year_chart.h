@@ -8,7 +8,7 @@
 #include "dates/ole_date.h"
 #include "engine/astro.h"
 #include "engine/principal_phases.h"
-#include "tables/chart_column.h"
+#include "formats/chart_column.h"
 #include "tables/observer_figures.h"
 #include "tables/period_walk.h"
 #include "tables/table_run.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tables/year_chart.h"
+#include "formats/year_chart.h"
 
 namespace velnor {
 

@@ -1,11 +1,11 @@
-#include "tables/event_selection.h"
+#include "formats/event_selection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tables/calendar_events.h"
+#include "formats/calendar_events.h"
 
 namespace velnor {
 

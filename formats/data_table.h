@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/event_selection.h"
+#include "formats/figure_fields.h"
 #include "tables/event_records.h"
-#include "tables/event_selection.h"
-#include "tables/figure_fields.h"
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
 #include "tables/table_run.h"

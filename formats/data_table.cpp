@@ -1,4 +1,4 @@
-#include "tables/data_table.h"
+#include "formats/data_table.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/data_table.h"
+#include "formats/data_table.h"
 
 namespace velnor {
 

@@ -1,13 +1,13 @@
-#include "tables/position_table.h"
+#include "formats/position_table.h"
 
 #include <cmath>
 
 #include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "engine/moon_phase.h"
+#include "formats/figure_fields.h"
+#include "formats/json_table.h"
 #include "tables/clock_text.h"
-#include "tables/figure_fields.h"
-#include "tables/json_table.h"
 #include "tables/period_dates.h"
 #include "tables/table_run.h"
 

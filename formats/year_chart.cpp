@@ -1,11 +1,11 @@
-#include "tables/year_chart.h"
+#include "formats/year_chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "dates/time_units.h"
-#include "tables/clock_time_column.h"
+#include "formats/clock_time_column.h"
 #include "tables/day_events.h"
 
 namespace velnor {

@@ -1,4 +1,4 @@
-#include "tables/figure_fields.h"
+#include "formats/figure_fields.h"
 
 #include <array>
 #include <charconv>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/astro.h"
-#include "tables/chart_svg.h"
+#include "formats/chart_svg.h"
 #include "tables/observer_figures.h"
 #include "tables/table_run.h"
 #include "tests/support/civil.h"

@@ -1,7 +1,7 @@
 // CSV and JSON: quoting and escaping, and the same times as the text table.
 
-#include "tables/csv_table.h"
-#include "tables/json_table.h"
+#include "formats/csv_table.h"
+#include "formats/json_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/event_selection.h"
+#include "formats/figure_fields.h"
 #include "tables/almanac_run.h"
 #include "tables/event_records.h"
-#include "tables/event_selection.h"
-#include "tables/figure_fields.h"
 #include "tests/support/civil.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/json_document.h"

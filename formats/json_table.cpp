@@ -1,4 +1,4 @@
-#include "tables/json_table.h"
+#include "formats/json_table.h"
 
 #include <algorithm>
 #include <array>
