@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "tables/almanac_run.h"
 #include "formats/csv_table.h"
 #include "formats/data_table.h"
+#include "tables/almanac_run.h"
 
 namespace velnor {
 

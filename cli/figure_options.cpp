@@ -8,9 +8,9 @@
 #include "cli/option_text.h"
 #include "cli/output_target.h"
 #include "formats/figure_fields.h"
+#include "formats/position_table.h"
 #include "tables/named_figures.h"
 #include "tables/named_sun_altitudes.h"
-#include "formats/position_table.h"
 
 namespace velnor {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "places/place_index.h"
 #include "run/site_lookups.h"
@@ -13,15 +14,21 @@ namespace velnor {
 // that asks for no place never maps it.
 class SystemLookups : public SiteLookups {
 public:
-    std::optional<ZoneClock> zone_clock(const std::string& name, std::int64_t from_unix_seconds,
-                                        std::int64_t to_unix_seconds) override;
-    std::vector<std::string> zone_names() override;
-    std::vector<Place> find_places(const std::string& query) override;
+    // The index the build made, in lib/velnor/ beside the tools' bin/.
+    SystemLookups();
+    // The index in file `place_index_path`.
+    explicit SystemLookups(std::string place_index_path);
+
+    Lookup<std::optional<ZoneClock>> zone_clock(const std::string& name, std::int64_t from_unix_seconds,
+                                                std::int64_t to_unix_seconds) override;
+    Lookup<std::vector<std::string>> zone_names() override;
+    Lookup<std::vector<Place>> find_places(const std::string& query) override;
 
 private:
     const PlaceIndex::Opened& place_index();
 
     std::once_flag index_opened_;
+    std::string index_path_;
     PlaceIndex::Opened index_;
 };
 

@@ -6,8 +6,8 @@
 
 #include "dates/zone_clock.h"
 #include "engine/astro.h"
-#include "tables/almanac_run.h"
 #include "formats/event_selection.h"
+#include "tables/almanac_run.h"
 #include "tables/observer_figures.h"
 
 namespace velnor {
