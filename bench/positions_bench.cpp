@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "tables/position_table.h"
+#include "formats/position_table.h"
 
 namespace velnor {
 

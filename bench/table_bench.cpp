@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "formats/csv_table.h"
+#include "formats/data_table.h"
 #include "tables/almanac_run.h"
-#include "tables/csv_table.h"
-#include "tables/data_table.h"
 
 namespace velnor {
 

@@ -37,6 +37,15 @@ std::string file_reason(RunOutcome outcome, const RunFailure& failure)
 
 }  // namespace
 
+std::string lookup_reason(const LookupFailure& failure)
+{
+    std::string text = failure.source == LookupSource::zone_database ? "the tz database" : "the place index";
+    if (!failure.where.empty()) {
+        text += " " + failure.where;
+    }
+    return words(text + ": " + failure.reason);
+}
+
 std::string failure_reason(const RunFailure& failure)
 {
     switch (failure.kind) {
@@ -55,7 +64,7 @@ std::string failure_reason(const RunFailure& failure)
                      "\" is not a zone of the tz database: " + suggestion_text(failure.suggestions));
     }
     case RunFailureKind::lookup_failed:
-        return words("cannot look the site up: " + failure.reason);
+        return "cannot look the site up: " + lookup_reason(failure.lookup);
     case RunFailureKind::library_failed:
         return words(failure.reason);
     case RunFailureKind::open_failed:

@@ -21,6 +21,11 @@ std::string failure_line(const RunFailure& failure);
 // batch puts them after a site's line number.
 std::string failure_reason(const RunFailure& failure);
 
+// A lookup that could not be made: what it could not read, where and the
+// reason, "the place index /usr/lib/velnor/velnor-places.index: No such
+// file or directory", control characters escaped.
+std::string lookup_reason(const LookupFailure& failure);
+
 // kExitBadInput for a name that is not known, kExitFileError for anything
 // that could not be read or written.
 int failure_exit_code(const RunFailure& failure);

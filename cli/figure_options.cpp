@@ -7,10 +7,10 @@
 
 #include "cli/option_text.h"
 #include "cli/output_target.h"
-#include "tables/figure_fields.h"
+#include "formats/figure_fields.h"
+#include "formats/position_table.h"
 #include "tables/named_figures.h"
 #include "tables/named_sun_altitudes.h"
-#include "tables/position_table.h"
 
 namespace velnor {
 

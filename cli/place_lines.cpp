@@ -1,9 +1,9 @@
 #include "cli/place_lines.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include "cli/exit_codes.h"
+#include "cli/failure_line.h"
 #include "files/message_text.h"
 
 namespace velnor {
@@ -35,13 +35,12 @@ std::string place_taken_line(const PlaceTaken& taken)
 
 int find_place_listing(const std::string& query, SiteLookups& lookups, std::string& out_text, std::string& error_text)
 {
-    std::vector<Place> places;
-    try {
-        places = lookups.find_places(query);
-    } catch (const std::runtime_error& error) {
-        error_text = line(std::string("cannot look the place up: ") + error.what());
+    const Lookup<std::vector<Place>> found = lookups.find_places(query);
+    if (found.failed()) {
+        error_text = std::string(kProgram) + ": cannot look the place up: " + lookup_reason(found.failure()) + "\n";
         return kExitFileError;
     }
+    const std::vector<Place>& places = found.answer();
     if (places.empty()) {
         error_text = line("--find-place \"" + query + "\": no place of that name in the gazetteer");
         return kExitBadInput;

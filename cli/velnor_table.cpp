@@ -13,8 +13,8 @@
 #include "cli/site_batch.h"
 #include "cli/table_options.h"
 #include "files/file_size_signal.h"
-#include "run/module_lookups.h"
 #include "run/site_resolution.h"
+#include "run/system_lookups.h"
 
 int main(int argc, char** argv)
 {
@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     ParsedCommandLine parsed = parse_table_command_line(argc, argv);
     std::fputs(parsed.out_text.c_str(), stdout);
     std::fputs(parsed.error_text.c_str(), stderr);
-    // The modules are loaded only when a name is to be looked up (run/modules.h).
-    ModuleLookups lookups;
+    // The tz database and the place index are read only when a name is to be looked up.
+    SystemLookups lookups;
     if (parsed.find_place) {
         std::string out_text;
         std::string error_text;

@@ -11,6 +11,10 @@
 
 namespace velnor {
 
+// The index's file name, where the build and the package put it: lib/velnor/
+// beside the tools' bin/.
+inline constexpr const char* kPlaceIndexFileName = "velnor-places.index";
+
 // The gazetteer's places by name, answered from the index made at build
 // time (velnor-places.index), mapped read-only: one lookup reads a few
 // pages, and any number of threads may look up at once.

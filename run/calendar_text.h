@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tables/calendar_events.h"
+#include "formats/calendar_events.h"
 
 namespace velnor {
 

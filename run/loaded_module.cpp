@@ -1,27 +1,10 @@
 #include "run/loaded_module.h"
 
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include <dlfcn.h>
 
 namespace velnor {
-
-namespace {
-
-constexpr std::string_view kModuleFolder = "../lib/velnor";
-
-}  // namespace
-
-std::string module_path(std::string_view file)
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    // Without /proc, the installed place.
-    const std::filesystem::path folder = error ? std::filesystem::path("/usr/bin") : program.parent_path();
-    return (folder / kModuleFolder / file).lexically_normal().string();
-}
 
 LoadedModule::LoadedModule(const std::string& path) : path_(path)
 {

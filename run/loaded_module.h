@@ -1,16 +1,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace velnor {
 
 // A module of velnor-table (a shared object of its own, in lib/velnor/
-// beside the tool's bin/), loaded when an option needs it and unloaded
-// when this goes out of scope.
-
-// The module file's path: <folder of the running program>/../lib/velnor/<file>.
-std::string module_path(std::string_view file);
+// beside the tool's bin/: library_folder.h), loaded when an option needs
+// it and unloaded when this goes out of scope.
 
 class LoadedModule {
 public:

@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "calendar_export/calendar_module_abi.h"
-#include "places/place_module_abi.h"
-#include "zones/zone_module_abi.h"
+#include "run/library_folder.h"
 
 namespace velnor {
 
@@ -22,8 +21,7 @@ struct ModuleSlot {
 ModuleSlot& slot(Module module)
 {
     // In the order of Module; made once, at the first use of any.
-    static std::array<ModuleSlot, 3> slots{
-        {{kZoneModuleFile, {}, {}, {}}, {kPlaceModuleFile, {}, {}, {}}, {kCalendarModuleFile, {}, {}, {}}}};
+    static std::array<ModuleSlot, 1> slots{{{kCalendarModuleFile, {}, {}, {}}}};
     return slots[static_cast<std::size_t>(module)];
 }
 
@@ -33,7 +31,7 @@ const LoadedModule& loaded_module(Module module)
 {
     ModuleSlot& s = slot(module);
     // A load that throws leaves the flag unset, so the next use tries again.
-    std::call_once(s.loaded, [&s] { s.module = std::make_unique<LoadedModule>(module_path(s.file)); });
+    std::call_once(s.loaded, [&s] { s.module = std::make_unique<LoadedModule>(library_file_path(s.file)); });
     return *s.module;
 }
 

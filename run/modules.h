@@ -6,12 +6,13 @@
 
 namespace velnor {
 
-// velnor-table's modules (velnor-zones.so, velnor-places.so,
-// velnor-calendar.so) and their one owner, for the whole program: each is
-// loaded at its first use, once whichever thread asks first (a load that
-// fails is tried again at the next use), and kept until the program ends,
-// so that a run that needs none of them maps none.
-enum class Module { zones, places, calendar };
+// velnor-table's modules and their one owner, for the whole program: each
+// is loaded at its first use, once whichever thread asks first (a load
+// that fails is tried again at the next use), and kept until the program
+// ends, so that a run that needs none of them maps none. Only a heavy
+// foreign library earns a module: libical, behind velnor-calendar.so. Our
+// own zones and places are linked in.
+enum class Module { calendar };
 
 // The loaded `module`. Throws std::runtime_error with the loader's reason,
 // which names the file, when it cannot be loaded.
@@ -26,8 +27,7 @@ Function module_function(Module module, const char* symbol)
 }
 
 // The lock every call into `module` holds when its library cannot take
-// two calls at once: the tz database's and libical's zone tables. The
-// place index takes any number, and no call into it needs this.
+// two calls at once: libical's zone tables.
 std::mutex& module_turns(Module module);
 
 }  // namespace velnor

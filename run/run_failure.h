@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "run/lookup.h"
+
 namespace velnor {
 
 // Why a run made no table, as a value. The words are chosen where it is
@@ -16,7 +18,7 @@ enum class RunFailureKind {
     place_only_begun,    // `subject` only begins the names of places, `suggestions`
     zone_unknown,        // `subject` is not a zone of the tz database
     place_zone_unknown,  // the same for the zone a place names itself
-    lookup_failed,       // the site could not be looked up at all: `reason`
+    lookup_failed,       // the site could not be looked up at all: `lookup`
     library_failed,      // a library the run loads failed: `reason`
     open_failed,         // the file `subject` could not be opened: `error`
     write_failed,        // the file `subject` could not be written: `error`
@@ -32,8 +34,10 @@ struct RunFailure {
     // The system's reason of a file's failure; resource_unavailable_try_again
     // when another program holds the file's lock.
     std::error_code error;
-    // A lookup's or a library's own words.
+    // A library's own words.
     std::string reason;
+    // What a lookup could not read, where and why.
+    LookupFailure lookup;
 };
 
 // A name that is not known (place_unknown, place_only_begun, zone_unknown,
@@ -57,13 +61,21 @@ inline RunFailure file_failure(RunFailureKind kind, std::string path, std::error
     return failure;
 }
 
-// A lookup or a library that failed (lookup_failed, library_failed), in
-// its own words.
+// A library that failed (library_failed), in its own words.
 inline RunFailure reason_failure(RunFailureKind kind, std::string reason)
 {
     RunFailure failure;
     failure.kind = kind;
     failure.reason = std::move(reason);
+    return failure;
+}
+
+// A lookup that could not be made at all (lookup_failed).
+inline RunFailure lookup_failure(LookupFailure lookup)
+{
+    RunFailure failure;
+    failure.kind = RunFailureKind::lookup_failed;
+    failure.lookup = std::move(lookup);
     return failure;
 }
 

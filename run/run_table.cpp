@@ -3,19 +3,19 @@
 #include <stdexcept>
 #include <vector>
 
+#include "formats/calendar_events.h"
+#include "formats/chart_svg.h"
+#include "formats/csv_table.h"
+#include "formats/data_table.h"
+#include "formats/json_table.h"
+#include "formats/position_table.h"
+#include "formats/year_chart.h"
 #include "run/calendar_text.h"
 #include "run/site_resolution.h"
-#include "tables/calendar_events.h"
-#include "tables/chart_svg.h"
-#include "tables/csv_table.h"
-#include "tables/data_table.h"
-#include "tables/json_table.h"
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
 #include "tables/plain_output.h"
-#include "tables/position_table.h"
 #include "tables/table_run.h"
-#include "tables/year_chart.h"
 
 namespace velnor {
 

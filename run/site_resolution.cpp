@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
+#include "dates/day_count.h"
 #include "dates/ole_date.h"
 #include "dates/time_units.h"
 #include "files/message_text.h"
@@ -57,7 +57,11 @@ SiteResolution refuse_prefix(const std::string& query, const std::vector<Place>&
 SiteResolution resolve_place(TableRequest& command, SiteLookups& lookups)
 {
     const std::string& query = *command.place_query;
-    const std::vector<Place> places = lookups.find_places(query);
+    const Lookup<std::vector<Place>> found = lookups.find_places(query);
+    if (found.failed()) {
+        return failed(lookup_failure(found.failure()));
+    }
+    const std::vector<Place>& places = found.answer();
     if (places.empty()) {
         return failed(unknown_name_failure(RunFailureKind::place_unknown, query));
     }
@@ -88,20 +92,29 @@ std::optional<SiteResolution> resolve_zone(TableRequest& command, SiteLookups& l
     const std::string& name = *command.zone_name;
     const std::int64_t from = unix_seconds_of_new_year(command.params.year) - kMarginDays * kSecondsPerDay;
     const std::int64_t to = unix_seconds_of_new_year(command.params.year + 1) + kMarginDays * kSecondsPerDay;
-    std::optional<ZoneClock> clock = lookups.zone_clock(name, from, to);
-    if (!clock) {
-        const std::vector<std::string> names = lookups.zone_names();
-        for (const std::string& known : names) {
-            if (equals_ignoring_case(known, name)) {
-                clock = lookups.zone_clock(known, from, to);
-                break;
+    Lookup<std::optional<ZoneClock>> clock = lookups.zone_clock(name, from, to);
+    if (clock.failed()) {
+        return failed(lookup_failure(clock.failure()));
+    }
+    if (!clock.answer()) {
+        const Lookup<std::vector<std::string>> names = lookups.zone_names();
+        if (names.failed()) {
+            return failed(lookup_failure(names.failure()));
+        }
+        const std::vector<std::string>& known = names.answer();
+        const auto same = std::find_if(known.begin(), known.end(),
+                                       [&name](const std::string& n) { return equals_ignoring_case(n, name); });
+        if (same != known.end()) {
+            clock = lookups.zone_clock(*same, from, to);
+            if (clock.failed()) {
+                return failed(lookup_failure(clock.failure()));
             }
         }
-        if (!clock) {
-            return failed(unknown_name_failure(unknown, name, closest_names(name, names, kSuggestions)));
+        if (!clock.answer()) {
+            return failed(unknown_name_failure(unknown, name, closest_names(name, known, kSuggestions)));
         }
     }
-    command.zone_clock = std::move(clock);
+    command.zone_clock = std::move(clock.answer());
     command.params.time_zone =
         static_cast<double>(period_standard_offset(command.params, *command.zone_clock)) / kSecondsPerHour;
     return std::nullopt;
@@ -141,27 +154,23 @@ std::string longitude_text(double longitude_east)
 
 SiteResolution resolve_site(TableRequest& command, SiteLookups& lookups)
 {
-    try {
-        SiteResolution resolution;
-        // A place's own zone is named by the place: a fault in it is --place's.
-        const RunFailureKind unknown_zone = command.place_query && !command.zone_name && !command.zone_given
-                                                ? RunFailureKind::place_zone_unknown
-                                                : RunFailureKind::zone_unknown;
-        if (command.place_query) {
-            resolution = resolve_place(command, lookups);
-            if (resolution.failure) {
-                return resolution;
-            }
+    SiteResolution resolution;
+    // A place's own zone is named by the place: a fault in it is --place's.
+    const RunFailureKind unknown_zone = command.place_query && !command.zone_name && !command.zone_given
+                                            ? RunFailureKind::place_zone_unknown
+                                            : RunFailureKind::zone_unknown;
+    if (command.place_query) {
+        resolution = resolve_place(command, lookups);
+        if (resolution.failure) {
+            return resolution;
         }
-        if (command.zone_name) {
-            if (auto refused = resolve_zone(command, lookups, unknown_zone)) {
-                return *refused;
-            }
-        }
-        return resolution;
-    } catch (const std::runtime_error& error) {
-        return failed(reason_failure(RunFailureKind::lookup_failed, error.what()));
     }
+    if (command.zone_name) {
+        if (auto refused = resolve_zone(command, lookups, unknown_zone)) {
+            return *refused;
+        }
+    }
+    return resolution;
 }
 
 }  // namespace velnor

@@ -50,8 +50,8 @@ std::string longitude_text(double longitude_east);
 // params.time_zone; a name the database lacks gives zone_unknown (or
 // place_zone_unknown for the place's own zone) with the closest names,
 // one that differs only in case is taken in the database's spelling. A
-// lookup that cannot be made (a module or the database missing) gives
-// lookup_failed.
+// lookup that cannot be made (the database or the place index unreadable)
+// gives lookup_failed with the lookup's failure.
 SiteResolution resolve_site(TableRequest& command, SiteLookups& lookups);
 
 }  // namespace velnor

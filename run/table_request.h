@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "dates/zone_clock.h"
 #include "engine/astro.h"
+#include "formats/event_selection.h"
 #include "tables/almanac_run.h"
-#include "tables/event_selection.h"
 #include "tables/observer_figures.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "dates/ole_date.h"
@@ -131,6 +132,20 @@ std::string duration_text(std::int64_t seconds)
 std::string iso_date(const OleDate& date)
 {
     return date.format_date("%Y-%m-%d");
+}
+
+std::string utc_offset_iso(std::int32_t offset_seconds)
+{
+    const std::int32_t magnitude = std::abs(offset_seconds);
+    std::string text(1, offset_seconds < 0 ? '-' : '+');
+    append_two_digits(text, magnitude / kSecondsPerHour);
+    text += ':';
+    append_two_digits(text, magnitude / kSecondsPerMinute % kSecondsPerMinute);
+    if (magnitude % kSecondsPerMinute != 0) {
+        text += ':';
+        append_two_digits(text, magnitude % kSecondsPerMinute);
+    }
+    return text;
 }
 
 }  // namespace velnor

@@ -42,4 +42,9 @@ std::string duration_text(std::int64_t seconds);
 // The date as YYYY-MM-DD (ISO 8601), as every dated output writes it.
 std::string iso_date(const OleDate& date);
 
+// A zone's offset from UTC as ISO 8601 writes it: "+02:00", "-03:30",
+// "+05:45"; seconds only when there are any ("+00:53:28", an old local
+// mean time).
+std::string utc_offset_iso(std::int32_t offset_seconds);
+
 }  // namespace velnor

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "dates/time_units.h"
+#include "dates/zone_clock.h"
 #include "tables/clock_text.h"
 #include "tables/timestamp_text.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -10,10 +10,11 @@
 #include "engine/moon_distance.h"
 #include "engine/sky_events.h"
 #include "engine/solunar_periods.h"
+#include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
 #include "tables/event_records.h"
-#include "tables/zone_clock.h"
+#include "dates/zone_clock.h"
 
 namespace velnor {
 

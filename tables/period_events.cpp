@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "engine/sky_events.h"
 #include "tables/clock_text.h"

@@ -4,9 +4,10 @@
 #include <limits>
 #include <optional>
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "tables/period_dates.h"
-#include "tables/zone_clock.h"
+#include "dates/zone_clock.h"
 
 namespace velnor {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tables/zone_clock.h"
+#include "dates/zone_clock.h"
 
 namespace velnor {
 

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
+#include "dates/zone_clock.h"
 #include "tables/clock_text.h"
 #include "tables/period_dates.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dates/zone_clock.h"
 #include "engine/astro.h"
 #include "tables/event_records.h"
 #include "tables/observer_figures.h"
@@ -12,7 +13,6 @@
 #include "tables/period_walk.h"
 #include "tables/run_clock.h"
 #include "tables/run_parameters.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

@@ -1,8 +1,8 @@
 #include "tables/timestamp_text.h"
 
+#include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
-#include "tables/zone_clock.h"
 
 namespace velnor {
 

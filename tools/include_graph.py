@@ -8,38 +8,40 @@ A header and its source are one unit ("cli/site_batch" for site_batch.h
 and site_batch.cpp): a cycle is a set of units each reaching every other
 through quoted includes of the product (tests, bench and tools are left
 out). A unit's layer is its folder; an include points up a layer when its
-folder is not among those the including layer may use (the same lists as
-tests/layers/check_layers.cmake)."""
+folder is not among those the including layer may use, as the one layer
+map says (tests/layers/layers.txt, which the layer check reads too)."""
 
 import os
 import re
 import sys
 
-CORE = ["dates", "engine", "files", "tables", "settings"]
-MODULES = ["modules", "zones", "places", "calendar_export"]
-# The folders each layer may include from, itself first.
-ALLOWED = {
-    "dates": ["dates"],
-    "engine": ["engine", "dates"],
-    "files": ["files"],
-    "tables": ["tables", "engine", "dates", "files"],
-    "settings": ["settings", "files"],
-    "modules": ["modules"],
-    "zones": ["zones", "tables", "engine", "dates", "files", "modules"],
-    "places": ["places", "modules"],
-    "calendar_export": ["calendar_export", "modules"],
-    "run": ["run"] + CORE + MODULES,
-    "cli": ["cli", "run"] + CORE + MODULES,
-    "ui": ["ui", "run"] + CORE + MODULES,
-}
+LAYER_MAP = os.path.join("tests", "layers", "layers.txt")
+
+
+def read_layer_map(source_dir):
+    """{layer: [folder it may include, ...]} from the layer map, in its order."""
+    allowed = {}
+    with open(os.path.join(source_dir, LAYER_MAP), encoding="utf-8") as text:
+        for number, line in enumerate(text, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, colon, folders = line.partition(":")
+            if not colon or not name.strip():
+                raise SystemExit(f"{LAYER_MAP}:{number}: not a layer's line: {line}")
+            if name.strip() != "foreign":
+                allowed[name.strip()] = folders.split()
+    return allowed
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
-def units_of(source_dir):
+def units_of(source_dir, allowed):
     """{unit: [included unit, ...]} and the number of files read."""
     graph = {}
     files = 0
-    for layer in ALLOWED:
+    for layer in allowed:
         folder = os.path.join(source_dir, layer)
         if not os.path.isdir(folder):
             continue
@@ -116,24 +118,25 @@ def strongly_connected(graph):
     return sorted(found)
 
 
-def upward(graph):
+def upward(graph, allowed):
     """(unit, included unit) pairs whose folder the unit's layer may not use."""
     faults = []
     for unit, targets in sorted(graph.items()):
         layer = unit.split("/")[0]
         for target in targets:
             folder = target.split("/")[0]
-            if "/" in target and folder in ALLOWED and folder not in ALLOWED[layer]:
+            if "/" in target and folder in allowed and folder not in allowed[layer]:
                 faults.append((unit, target))
     return faults
 
 
 def main():
     source_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    graph, files = units_of(source_dir)
+    allowed = read_layer_map(source_dir)
+    graph, files = units_of(source_dir, allowed)
     includes = sum(len(t) for t in graph.values())
     cycles = strongly_connected(graph)
-    faults = upward(graph)
+    faults = upward(graph, allowed)
     print(f"files: {files}")
     print(f"units (header and source as one): {len(graph)}")
     print(f"includes between units: {includes}")

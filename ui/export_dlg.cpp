@@ -346,15 +346,14 @@ void ExportDlg::take_period()
 void ExportDlg::fill_zone_names()
 {
     zone_name_->addItem(QString());
-    try {
-        std::vector<std::string> names = lookups_.zone_names();
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
+    // Without the database the list stays empty; a name typed in is refused
+    // at Export with the reason.
+    Lookup<std::vector<std::string>> names = lookups_.zone_names();
+    if (!names.failed()) {
+        std::sort(names.answer().begin(), names.answer().end());
+        for (const std::string& name : names.answer()) {
             zone_name_->addItem(QString::fromStdString(name));
         }
-    } catch (const std::runtime_error&) {
-        // Without the database the list stays empty; a name typed in is
-        // refused at Export with the reason.
     }
     zone_name_->setCurrentIndex(0);
     zone_name_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
@@ -383,12 +382,12 @@ void ExportDlg::find_place()
     if (query.empty()) {
         return;
     }
-    try {
-        found_places_ = lookups_.find_places(query);
-    } catch (const std::runtime_error& error) {
-        warn(QString::fromStdString(error.what()));
+    Lookup<std::vector<Place>> found = lookups_.find_places(query);
+    if (found.failed()) {
+        warn(QString::fromStdString(lookup_words(found.failure())));
         return;
     }
+    found_places_ = std::move(found.answer());
     chosen_.reset();
     const QSignalBlocker quiet(place_list_);
     place_list_->clear();

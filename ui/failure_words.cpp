@@ -26,6 +26,15 @@ std::string file_words(const char* what, const RunFailure& failure)
 
 }  // namespace
 
+std::string lookup_words(const LookupFailure& failure)
+{
+    std::string text = failure.source == LookupSource::zone_database ? "The time zone database" : "The place index";
+    if (!failure.where.empty()) {
+        text += " " + failure.where;
+    }
+    return text + " cannot be read: " + failure.reason + ".";
+}
+
 std::string failure_words(const RunFailure& failure)
 {
     switch (failure.kind) {
@@ -40,7 +49,7 @@ std::string failure_words(const RunFailure& failure)
     case RunFailureKind::place_zone_unknown:
         return zone_words("The place's time zone " + failure.subject + " is unknown.", failure);
     case RunFailureKind::lookup_failed:
-        return "The site cannot be looked up: " + failure.reason + ".";
+        return "The site cannot be looked up. " + lookup_words(failure.lookup);
     case RunFailureKind::library_failed:
         return "The table cannot be made: " + failure.reason + ".";
     case RunFailureKind::open_failed:

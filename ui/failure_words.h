@@ -13,6 +13,11 @@ namespace velnor {
 // denied."; "The file /tmp/t.csv is locked by another program."
 std::string failure_words(const RunFailure& failure);
 
+// A lookup that could not be made, as a sentence: "The place index
+// /usr/lib/velnor/velnor-places.index cannot be read: No such file or
+// directory."
+std::string lookup_words(const LookupFailure& failure);
+
 // What Run says in its box: "Done" when `failure` is nullopt; for the
 // table file the fixed words "Couldn't open outfile" and "File write
 // error"; any other failure as failure_words says it.

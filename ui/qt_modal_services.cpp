@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "run/module_lookups.h"
+#include "run/system_lookups.h"
 #include "ui/about_dlg.h"
 #include "ui/export_dlg.h"
 
@@ -78,7 +78,7 @@ std::optional<QString> QtModalServices::export_file_name(QWidget* parent, const 
 
 void QtModalServices::export_table(QWidget* parent, const ExportStart& start)
 {
-    ModuleLookups lookups;
+    SystemLookups lookups;
     ExportDlg dialog(start, *this, lookups, parent);
     dialog.exec();
 }

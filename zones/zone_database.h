@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/zone_clock.h"
+#include "dates/zone_clock.h"
 
 namespace velnor {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/zone_clock.h"
+#include "dates/zone_clock.h"
 #include "zones/posix_rule.h"
 
 namespace velnor {

@@ -33,8 +33,15 @@ TEST(FailureLine, SaysEachKindInOneLineNamingTheOption)
          "velnor-table: --place's zone \"Mars/Base\" is not a zone of the tz database: give a name of the tz "
          "database, as Europe/Berlin\n",
          kExitBadInput},
-        {"lookup failed", reason_failure(RunFailureKind::lookup_failed, "the gazetteer could not be read"),
-         "velnor-table: cannot look the site up: the gazetteer could not be read\n", kExitFileError},
+        {"lookup failed, control characters escaped",
+         lookup_failure({LookupSource::place_index, "/x/lib\tvelnor/velnor-places.index", enoent}),
+         "velnor-table: cannot look the site up: the place index /x/lib\\tvelnor/velnor-places.index: " + enoent + "\n",
+         kExitFileError},
+        {"lookup failed, the reader naming the file",
+         lookup_failure({LookupSource::zone_database, "", "the zone file /z/Europe/Berlin is damaged: cut short"}),
+         "velnor-table: cannot look the site up: the tz database: the zone file /z/Europe/Berlin is damaged: cut "
+         "short\n",
+         kExitFileError},
         {"library failed, control characters escaped", reason_failure(RunFailureKind::library_failed, "no zone A\nB"),
          "velnor-table: no zone A\\nB\n", kExitFileError},
         {"file not opened",

@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,35 +46,45 @@ bool same_double(double a, double b)
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-// Lookups answering from a fixed list, and counting what is asked.
+// Lookups answering from a fixed list, and counting what is asked; each
+// lookup fails with its own failure when one is set.
 class FakeLookups : public SiteLookups {
 public:
     std::vector<Place> places;
     std::vector<std::string> names = {"America/New_York", "Europe/Berlin", "Europe/Bern",       "Europe/London",
                                       "Europe/Oslo",      "Europe/Vienna", "Pacific/Kiritimati"};
-    bool broken = false;
+    std::optional<LookupFailure> clock_failure;
+    std::optional<LookupFailure> names_failure;
+    std::optional<LookupFailure> places_failure;
     std::vector<std::string> clocks_asked;
 
-    std::optional<ZoneClock> zone_clock(const std::string& name, std::int64_t from, std::int64_t) override
+    Lookup<std::optional<ZoneClock>> zone_clock(const std::string& name, std::int64_t from, std::int64_t) override
     {
-        if (broken) {
-            throw std::runtime_error("velnor-zones.so: cannot open shared object file");
+        if (clock_failure) {
+            return *clock_failure;
         }
         clocks_asked.push_back(name);
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            return std::nullopt;
+            return std::optional<ZoneClock>();
         }
         // Berlin and London change; the others keep one offset.
         if (name == "Europe/Berlin") {
-            return ZoneClock{name, {{from, 3600}, {from + 86400 * 90, 7200}, {from + 86400 * 300, 3600}}};
+            return std::optional<ZoneClock>(
+                ZoneClock{name, {{from, 3600}, {from + 86400 * 90, 7200}, {from + 86400 * 300, 3600}}});
         }
-        return ZoneClock{name, {{from, name == "Pacific/Kiritimati" ? 50400 : 0}}};
+        return std::optional<ZoneClock>(ZoneClock{name, {{from, name == "Pacific/Kiritimati" ? 50400 : 0}}});
     }
-    std::vector<std::string> zone_names() override { return names; }
-    std::vector<Place> find_places(const std::string&) override
+    Lookup<std::vector<std::string>> zone_names() override
     {
-        if (broken) {
-            throw std::runtime_error("velnor-places.so: cannot open shared object file");
+        if (names_failure) {
+            return *names_failure;
+        }
+        return names;
+    }
+    Lookup<std::vector<Place>> find_places(const std::string&) override
+    {
+        if (places_failure) {
+            return *places_failure;
         }
         return places;
     }
@@ -331,19 +342,64 @@ TEST(ResolveSite, RefusesUnknownNamesWithTheClosestOnes)
     EXPECT_NE(error_line_of(none).find("--place \"Xyzzy\""), std::string::npos) << error_line_of(none);
 }
 
+// Whichever lookup cannot be made, the run gets its failure as a value and
+// velnor-table says in one line what could not be read, where and why.
 TEST(ResolveSite, ReportsALookupThatCannotBeMadeAsAFileError)
 {
-    FakeLookups lookups;
-    lookups.broken = true;
-    TableRequest command = parsed_command(with_period({"--place", "Berlin"}));
-    const SiteResolution resolution = resolve_site(command, lookups);
-    EXPECT_EQ(exit_code_of(resolution), kExitFileError);
-    EXPECT_NE(error_line_of(resolution).find("velnor-places.so"), std::string::npos) << error_line_of(resolution);
+    const LookupFailure no_index{LookupSource::place_index, "/x/lib/velnor/velnor-places.index",
+                                 "No such file or directory"};
+    const LookupFailure no_folder{LookupSource::zone_database, "/x/zoneinfo", "Permission denied"};
+    const LookupFailure damaged{LookupSource::zone_database, "",
+                                "the zone file /x/Europe/Berlin is damaged: cut short"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<LookupFailure> FakeLookups::*fails;
+        LookupFailure failure;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"place index",
+         {"--place", "Berlin"},
+         &FakeLookups::places_failure,
+         no_index,
+         "velnor-table: cannot look the site up: the place index /x/lib/velnor/velnor-places.index: No such file or "
+         "directory\n"},
+        {"zone's clocks",
+         {"--latitude", "52N", "--longitude", "13E", "--tz", "Europe/Berlin"},
+         &FakeLookups::clock_failure,
+         damaged,
+         "velnor-table: cannot look the site up: the tz database: the zone file /x/Europe/Berlin is damaged: cut "
+         "short\n"},
+        // A name in other case is looked for among all the names.
+        {"zone names",
+         {"--latitude", "52N", "--longitude", "13E", "--tz", "europe/berlin"},
+         &FakeLookups::names_failure,
+         no_folder,
+         "velnor-table: cannot look the site up: the tz database /x/zoneinfo: Permission denied\n"},
+    };
+    for (const Case& c : cases) {
+        FakeLookups lookups;
+        lookups.places = {
+            {"Berlin", "Berlin", "Germany", "DE", "Europe/Berlin", 52.52, 13.4, 3426354, PlaceMatch::name, ""}};
+        lookups.*c.fails = c.failure;
+        TableRequest command = parsed_command(with_period(c.args));
+        const SiteResolution resolution = resolve_site(command, lookups);
+        ASSERT_TRUE(resolution.failure.has_value()) << c.name;
+        EXPECT_EQ(resolution.failure->kind, RunFailureKind::lookup_failed) << c.name;
+        EXPECT_EQ(exit_code_of(resolution), kExitFileError) << c.name;
+        EXPECT_EQ(error_line_of(resolution), c.line) << c.name;
+        EXPECT_FALSE(command.zone_clock.has_value()) << c.name;
+    }
 
+    FakeLookups lookups;
+    lookups.places_failure = no_index;
     std::string out;
     std::string error;
     EXPECT_EQ(find_place_listing("Berlin", lookups, out, error), kExitFileError);
     EXPECT_EQ(out, "");
+    EXPECT_EQ(error, "velnor-table: cannot look the place up: the place index /x/lib/velnor/velnor-places.index: No "
+                     "such file or directory\n");
 }
 
 TEST(FindPlaceListing, ListsOneTabSeparatedLineAPlaceOrRefusesNone)

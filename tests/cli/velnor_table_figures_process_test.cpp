@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tables/csv_table.h"
-#include "tables/data_table.h"
-#include "tables/json_table.h"
+#include "formats/csv_table.h"
+#include "formats/data_table.h"
+#include "formats/json_table.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/split_text.h"

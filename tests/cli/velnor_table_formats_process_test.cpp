@@ -13,11 +13,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "tables/chart_svg.h"
-#include "tables/csv_table.h"
-#include "tables/data_table.h"
-#include "tables/json_table.h"
-#include "tables/year_chart.h"
+#include "formats/chart_svg.h"
+#include "formats/csv_table.h"
+#include "formats/data_table.h"
+#include "formats/json_table.h"
+#include "formats/year_chart.h"
 #include "tests/cli/refused_input.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/held_lock.h"

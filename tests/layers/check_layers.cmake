@@ -1,30 +1,38 @@
-# Fails when a file of a layer includes a project header from a layer above
-# it, or when the core includes Qt, date/tz or the gazetteer. Run by CTest:
-#   cmake -DSOURCE_DIR=<project> -P check_layers.cmake
-# Each layer lists the folders its files may include from.
-set(allowed_dates dates)
-set(allowed_engine engine dates)
-set(allowed_files files)
-set(allowed_tables tables engine dates files)
-set(allowed_settings settings files)
-# The modules' one sink type: plain C, of nothing else.
-set(allowed_modules modules)
-# Above the core, below the tool: the tz database and the gazetteer.
-set(allowed_zones zones tables engine dates files modules)
-set(allowed_places places modules)
-# The calendar module: libical, and nothing of ours but its own interface
-# and the modules' sink.
-set(allowed_calendar_export calendar_export modules)
-# The run of a table, below the command line and the window: never either
-# of them. The two front ends stand side by side: the window includes
-# nothing of the command line, nor the command line of the window.
-set(below_run dates engine files tables settings modules zones places calendar_export)
-set(allowed_run run ${below_run})
-set(allowed_cli cli run ${below_run})
-set(allowed_ui ui run ${below_run})
+# Fails when a file of a layer includes a project header from a folder its
+# layer may not use, or when a layer not marked foreign includes Qt,
+# date/tz, the gazetteer or libical. The layers are those of the one layer
+# map (layers.txt beside this file). Run by CTest:
+#   cmake -DSOURCE_DIR=<project> [-DLAYER_MAP=<file>] -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT LAYER_MAP)
+  set(LAYER_MAP "${CMAKE_CURRENT_LIST_DIR}/layers.txt")
+endif()
+
+set(layers "")
+set(foreign "")
+file(STRINGS "${LAYER_MAP}" map_lines)
+foreach(map_line IN LISTS map_lines)
+  if(map_line MATCHES "^[ \t]*(#|$)")
+    continue()
+  endif()
+  if(NOT map_line MATCHES "^[ \t]*([A-Za-z0-9_]+):(.*)$")
+    message(FATAL_ERROR "${LAYER_MAP}: not a layer's line: ${map_line}")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" folders)
+  separate_arguments(folders UNIX_COMMAND "${folders}")
+  if(name STREQUAL "foreign")
+    set(foreign ${folders})
+  else()
+    list(APPEND layers ${name})
+    set(allowed_${name} ${folders})
+  endif()
+endforeach()
 
 set(faults "")
-foreach(layer dates engine files tables settings modules zones places calendar_export run cli ui)
+foreach(layer IN LISTS layers)
+  list(FIND foreign ${layer} foreign_at)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
@@ -35,7 +43,7 @@ foreach(layer dates engine files tables settings modules zones places calendar_e
           file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")
           string(APPEND faults "${where}: ${line}\n")
         endif()
-      elseif(line MATCHES "#[ \t]*include[ \t]*<(Q|date/|geonames|libical)" AND NOT layer MATCHES "^(zones|places|calendar_export|cli|ui)$")
+      elseif(line MATCHES "#[ \t]*include[ \t]*<(Q|date/|geonames|libical|pugixml)" AND foreign_at EQUAL -1)
         file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")
         string(APPEND faults "${where}: ${line} (the core and the run are standard library only)\n")
       endif()

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace velnor {
 
@@ -114,6 +115,19 @@ TEST(DurationText, CountsHoursBeyondADay)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(duration_text(c.seconds), c.expected) << c.seconds;
+    }
+}
+
+// Whole minutes as +HH:MM, either side of UTC and past twelve hours; the
+// seconds only where an old local mean time has them.
+TEST(UtcOffsetIso, WritesSecondsOnlyWhenThereAreAny)
+{
+    const std::pair<std::int32_t, const char*> texts[] = {
+        {3600, "+01:00"}, {7200, "+02:00"},    {-12600, "-03:30"},   {20700, "+05:45"},     {49500, "+13:45"},
+        {0, "+00:00"},    {3208, "+00:53:28"}, {-44 * 60, "-00:44"}, {-37886, "-10:31:26"},
+    };
+    for (const auto& [seconds, text] : texts) {
+        EXPECT_EQ(utc_offset_iso(seconds), text) << seconds;
     }
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/data_table.h"
 #include "tables/almanac_run.h"
-#include "tables/data_table.h"
 #include "tables/period_walk.h"
 #include "tables/table_text.h"
 #include "tests/support/civil.h"
@@ -244,27 +244,6 @@ TEST(TableRun, GivesEachEventTheOffsetInForceAtItsInstant)
     const auto noon_field = static_cast<std::size_t>(noon - table.figure_names.begin());
     EXPECT_EQ(table.rows[26].figure_values[noon_field].text.substr(0, 3), "12:");
     EXPECT_EQ(table.rows[27].figure_values[noon_field].text.substr(0, 3), "13:");
-}
-
-TEST(ZoneClockTest, GivesTheOffsetInForceAndItsText)
-{
-    // Dublin's rule as the database writes it: winter is the daylight
-    // saving, an hour less than the summer's standard.
-    const ZoneClock dublin{"Europe/Dublin", {{100, 0}, {1000, kHour}, {2000, 0}}};
-    EXPECT_EQ(dublin.offset_at(0), 0);
-    EXPECT_EQ(dublin.offset_at(999), 0);
-    EXPECT_EQ(dublin.offset_at(1000), kHour);
-    EXPECT_EQ(dublin.offset_at(1999), kHour);
-    EXPECT_EQ(dublin.offset_at(5000), 0);
-    EXPECT_EQ(ZoneClock{}.offset_at(12345), 0);
-
-    const std::pair<std::int32_t, const char*> texts[] = {
-        {kHour, "+01:00"}, {2 * kHour, "+02:00"}, {-12600, "-03:30"},  {20700, "+05:45"},
-        {49500, "+13:45"}, {0, "+00:00"},         {3208, "+00:53:28"}, {-44 * 60, "-00:44"},
-    };
-    for (const auto& [seconds, text] : texts) {
-        EXPECT_EQ(utc_offset_iso(seconds), text) << seconds;
-    }
 }
 
 // Apia's clocks in 2011 and 2012, as Python's zoneinfo gives them: -11 h

@@ -26,7 +26,7 @@
 #include <QTest>
 
 #include "recording_services.h"
-#include "run/module_lookups.h"
+#include "run/system_lookups.h"
 #include "settings/export_choices.h"
 #include "ui/export_dlg.h"
 #include "ui/velnor_dlg.h"
@@ -172,7 +172,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> scratch;
     RecordingServices services;
-    ModuleLookups lookups;
+    SystemLookups lookups;
 };
 
 void ExportDlgTest::init()

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/calendar_events.h"
 #include "run/calendar_text.h"
-#include "tables/calendar_events.h"
 #include "zones/zone_database.h"
 
 namespace {

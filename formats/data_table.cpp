@@ -1,0 +1,128 @@
+#include "formats/data_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+#include "dates/time_units.h"
+#include "tables/clock_text.h"
+
+namespace velnor {
+
+bool has_named_clock(const DataTable& table)
+{
+    return table.clock.zone != nullptr;
+}
+
+namespace {
+
+// Every event of the pass within the rows that no row's cell holds.
+std::vector<UnshownEvent> unshown_events(const TableRun& run)
+{
+    std::vector<UnshownEvent> unshown;
+    if (!run.events.site_taken || run.rows.empty()) {
+        return unshown;
+    }
+    const std::int64_t from = run.rows.front().start_unix;
+    const std::int64_t to = run.rows.back().start_unix + std::llround(run.rows.back().length_days * kSecondsPerDay);
+    for (std::size_t k = 0; k < kEventKinds; ++k) {
+        const auto kind = static_cast<EventKind>(k);
+        std::vector<std::int64_t> shown;
+        for (const PeriodRow& row : run.rows) {
+            const double value = event_value(row.values, kind);
+            if (value >= 0) {
+                shown.push_back(row.start_unix + span_seconds(value));
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        for (const SkyInstant& e : events_between(run.events, k, from, to)) {
+            // A cell's value and the pass's instant round the same answer,
+            // and may part by a second.
+            const auto near = std::lower_bound(shown.begin(), shown.end(), e.unix_seconds - 1);
+            if (near == shown.end() || *near > e.unix_seconds + 1) {
+                unshown.push_back({kind, e.unix_seconds, run.clock.offset_at(e.unix_seconds)});
+            }
+        }
+    }
+    return unshown;
+}
+
+}  // namespace
+
+std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request)
+{
+    std::vector<PeriodPhase> phases = period_phases(run.rows, request.seasons, request.apsides);
+    if (has_named_clock(run)) {
+        // Read off the zone's clock at the phase's instant.
+        for (PeriodPhase& phase : phases) {
+            const std::int64_t instant = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);
+            const ZonedTime zoned = zoned_time_at(instant, *run.clock.zone);
+            phase.local = zoned.time;
+            phase.utc_offset_seconds = zoned.utc_offset_seconds;
+        }
+    }
+    return phases;
+}
+
+DataTable data_table(const TableRun& run, const FigureRequest& request, std::vector<ObserverFigures> figures,
+                     const std::string& place_name)
+{
+    const bool by_night = run.params.by_night;
+    const bool named = has_named_clock(run);
+    DataTable table{run.params,
+                    run.clock,
+                    {},
+                    place_name,
+                    figure_field_names(by_night, request, named),
+                    clock_phases(run, request),
+                    EventSelection::all(),
+                    unshown_events(run)};
+    table.rows.reserve(run.rows.size());
+    for (std::size_t r = 0; r < run.rows.size(); ++r) {
+        const OleDate& date = run.rows[r].date;
+        const std::int32_t reading_offset =
+            named ? row_reading_offset(run.rows[r], by_night) : run.clock.row_offset_seconds;
+        ClockTimeMap shown;
+        if (named) {
+            shown = [&run, reading_offset](const ClockTime& time) {
+                return zone_clock_time(time, reading_offset, *run.clock.zone);
+            };
+        }
+        DataRow row{make_event_record(date, by_night, run.clock_rows[r].values), run.clock_rows[r].utc_offsets,
+                    reading_offset, {}, {}};
+        if (r < figures.size()) {
+            row.figure_values = figure_field_values(date, by_night, figures[r], shown);
+            row.figures = std::move(figures[r]);
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+DataTable data_table(const RunParameters& params, const FigureRequest& request, astro& observer)
+{
+    const TableRun run = table_run(params, nullptr, RowEvents::as_printed, observer);
+    return data_table(run, request, run_figures(run, request));
+}
+
+std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, const EventSelection& events)
+{
+    std::vector<PeriodPhase> kept;
+    std::copy_if(phases.begin(), phases.end(), std::back_inserter(kept),
+                 [&](const PeriodPhase& p) { return !p.other.empty() || events.has(p.phase); });
+    return kept;
+}
+
+std::vector<bool> kept_columns(const DataTable& table, const std::vector<std::string>& names)
+{
+    std::vector<bool> kept(names.size(), true);
+    if (!table.events.has_all()) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            kept[i] = keeps_column(table.events, names[i]);
+        }
+    }
+    return kept;
+}
+
+}  // namespace velnor
