@@ -87,22 +87,6 @@ DayEvents night_events(const DayEvents& today, const DayEvents& tomorrow)
     return night;
 }
 
-DayEvents night_events_by_instant(const DayEvents& today, const DayEvents& tomorrow)
-{
-    DayEvents night{};
-    night.moonrise = night_moon_event(today.moonrise, tomorrow.moonrise);
-    night.moonset = night_moon_event(today.moonset, tomorrow.moonset);
-    night.sunset = night_moon_event(today.sunset, tomorrow.sunset);
-    night.civil_dusk = night_moon_event(today.civil_dusk, tomorrow.civil_dusk);
-    night.nautical_dusk = night_moon_event(today.nautical_dusk, tomorrow.nautical_dusk);
-    night.astronomical_dusk = night_moon_event(today.astronomical_dusk, tomorrow.astronomical_dusk);
-    night.astronomical_dawn = night_moon_event(today.astronomical_dawn, tomorrow.astronomical_dawn);
-    night.nautical_dawn = night_moon_event(today.nautical_dawn, tomorrow.nautical_dawn);
-    night.civil_dawn = night_moon_event(today.civil_dawn, tomorrow.civil_dawn);
-    night.sunrise = night_moon_event(today.sunrise, tomorrow.sunrise);
-    return night;
-}
-
 std::vector<PeriodRow> walk_period(const RunParameters& params, astro& observer)
 {
     const std::optional<SkySite> site = SkySite::take(observer, params.latitude, params.longitude, params.time_zone);

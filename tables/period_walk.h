@@ -57,14 +57,6 @@ DayEvents ask_date(const SkySite& site, const OleDate& date);
 // after noon (>= 0.5), else from tomorrow when within [0, 0.5), else -1.
 DayEvents night_events(const DayEvents& today, const DayEvents& tomorrow);
 
-// The same night taken by each event's instant, for the formats programs
-// read: every event, as a Moon event above, is today's when at or after
-// noon of D, else tomorrow's when before noon of D + 1, else missing (-1).
-// It differs from night_events only where a Sun or twilight event falls
-// on the other side of midnight or noon than its kind usually does (high
-// latitudes in summer).
-DayEvents night_events_by_instant(const DayEvents& today, const DayEvents& tomorrow);
-
 // Gives the site of `params` to the observer, then walks the dates of
 // period_dates in order, one row each. By night each row also asks the
 // next date; that date's answers serve again as the next row's own. Empty
