@@ -47,6 +47,21 @@ std::int32_t ZoneClock::standard_offset_at(std::int64_t utc_seconds) const
     return offset_at(utc_seconds) - save_at(utc_seconds);
 }
 
+std::int64_t ZoneClock::first_instant_showing(std::int64_t clock_seconds) const
+{
+    // The spans between changes in time order: the first span whose clock
+    // reaches the wall time holds the answer, at its start when it starts
+    // past that time.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::int64_t at = clock_seconds - changes[i].offset_seconds;
+        const std::int64_t from = i == 0 ? at : std::max(at, changes[i].utc_seconds);
+        if (i + 1 == changes.size() || from < changes[i + 1].utc_seconds) {
+            return from;
+        }
+    }
+    return clock_seconds;
+}
+
 std::int64_t floor_quotient(std::int64_t a, std::int64_t b)
 {
     return a / b - (a % b < 0 ? 1 : 0);

@@ -36,6 +36,13 @@ struct ZoneClock {
     // The standard offset in force at `utc_seconds`: the offset less its
     // daylight saving.
     std::int32_t standard_offset_at(std::int64_t utc_seconds) const;
+
+    // The first instant at which the clock shows `clock_seconds` (a wall
+    // time counted as Unix seconds are) or later: where that wall time is
+    // skipped, the change that skips it; where it comes twice, its first
+    // time. A whole date skipped (a jump across the date line) thus starts
+    // where the next one does.
+    std::int64_t first_instant_showing(std::int64_t clock_seconds) const;
 };
 
 // a / b rounded down (b > 0), for instants before an epoch too.
