@@ -122,9 +122,9 @@ def check_row(row, within, length, by_night, site, fault):
         # With two transits in the row only the first is printed; its
         # period and the second's may both be given.
         spare = 1 if field == "solunar_major" and two else 0
-        if field == "solunar_minor" and extra and len(missing) == len(extra) \
+        if field == "solunar_minor" and extra and len(missing) <= len(extra) \
                 and all(within(c) and moon_on_horizon(*site, c) for c in extra):
-            # The row holds two moonrises (or moonsets) and prints one; the
+            # The row holds two moonrises (or moonsets) and prints one; a
             # period is centred on the other.
             fault(field, f"'{row[field]}' is centred on a moonrise or moonset the row holds but does "
                   "not print", "second")
