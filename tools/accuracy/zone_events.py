@@ -27,7 +27,7 @@ than the documented tolerance ("engine"), which is the engine's, not the
 zone's.
 
 Usage (run by hand; a whole run of zone1970.tab, 1950, 2027 and 2050,
-takes about ten minutes on six cores):
+takes about ten minutes with --jobs 5):
   zone_events.py TOOL [--zones A,B] [--years 1950,2027,2050] [--jobs N]
                       [--no-pyephem] [--list N]
 """
