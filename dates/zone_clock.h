@@ -34,6 +34,20 @@ struct ZoneClock {
     // The standard offset in force at `utc_seconds`: the offset less its
     // daylight saving.
     std::int32_t standard_offset_at(std::int64_t utc_seconds) const;
+
+    // The first instant at which the clock shows `clock_seconds` (a wall
+    // time counted as Unix seconds are) or later: where that wall time is
+    // skipped, the change that skips it; where it comes twice, its first
+    // time. A whole date skipped (a jump across the date line) thus starts
+    // where the next one does.
+    std::int64_t first_instant_showing(std::int64_t clock_seconds) const;
+
+    // The instant from which on the clock reads `local_seconds` (a wall
+    // time counted as Unix seconds are) or later: where that reading is
+    // skipped, the change that skips it; where the clock steps back over
+    // it, the last time it reaches it, so that time read twice belongs to
+    // the earlier date. Where a date begins, as its rows count it.
+    std::int64_t instant_reading_from(std::int64_t local_seconds) const;
 };
 
 }  // namespace velnor

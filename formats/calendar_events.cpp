@@ -130,16 +130,9 @@ std::int64_t spanned_instant(const OleDate& row_date, bool by_night, std::int32_
 
 std::int64_t first_instant_of_clock_time(const ZoneClock& clock, std::int64_t local_seconds, std::int64_t instant)
 {
-    // Each instant naming the clock time lies at the clock time less one of
-    // the zone's offsets, and has that offset in force.
-    std::int64_t first = instant;
-    for (const OffsetChange& change : clock.changes) {
-        const std::int64_t candidate = local_seconds - change.offset_seconds;
-        if (candidate < first && clock.offset_at(candidate) == change.offset_seconds) {
-            first = candidate;
-        }
-    }
-    return first;
+    // `instant` shows the clock time, so the first instant to reach it is
+    // its first pass.
+    return std::min(instant, clock.first_instant_showing(local_seconds));
 }
 
 std::string calendar_uid(std::string_view site_name, std::string_view event_name, std::string_view iso_date)

@@ -9,7 +9,6 @@
 #include "formats/json_table.h"
 #include "tables/clock_text.h"
 #include "tables/period_dates.h"
-#include "tables/table_run.h"
 
 namespace velnor {
 
@@ -52,11 +51,15 @@ std::vector<PositionRow> position_rows(const RunParameters& params, int step_min
     if (dates.empty()) {
         return rows;
     }
-    const std::int32_t offset = clock != nullptr
-                                    ? period_standard_offset(params, *clock)
-                                    : static_cast<std::int32_t>(std::lround(params.time_zone * kSecondsPerHour));
-    const std::int64_t begin = unix_seconds_of_ole_day(whole_ole_day(dates.front())) - offset;
-    const std::int64_t end = begin + static_cast<std::int64_t>(dates.size()) * kSecondsPerDay;
+    // A named zone's rows run on its own clock, from the wall midnight
+    // starting the first date to the one after the last, however many
+    // hours the changes of clocks between make of it.
+    const std::int64_t first_midnight = unix_seconds_of_ole_day(whole_ole_day(dates.front()));
+    const std::int64_t after_last = first_midnight + static_cast<std::int64_t>(dates.size()) * kSecondsPerDay;
+    const std::int32_t offset =
+        clock != nullptr ? 0 : static_cast<std::int32_t>(std::lround(params.time_zone * kSecondsPerHour));
+    const std::int64_t begin = clock != nullptr ? clock->instant_reading_from(first_midnight) : first_midnight - offset;
+    const std::int64_t end = clock != nullptr ? clock->instant_reading_from(after_last) : after_last - offset;
     const std::int64_t step = step_minutes * kSecondsPerMinute;
     rows.reserve(static_cast<std::size_t>((end - begin) / step));
     for (std::int64_t t = begin; t < end; t += step) {

@@ -27,10 +27,10 @@ struct PositionRow {
 
 // One row every `step_minutes` (1 to 240) from local midnight starting the
 // period's first date up to, not including, the one ending its last (the
-// dates of period_dates, by night too). The instants are the run's offset's
+// dates of period_dates, by night too): the midnights of the run's offset
 // (params.time_zone hours ahead of UT, which may reach +14) or, with
-// `clock`, its standard offset's, shown in the clock time in force. Empty
-// for an invalid period.
+// `clock`, those its wall clock shows, each row in the clock time in force.
+// Empty for an invalid period.
 std::vector<PositionRow> position_rows(const RunParameters& params, int step_minutes, const ZoneClock* clock);
 
 // As CSV (LF): the header date,time,sun_altitude_deg,sun_azimuth_deg,

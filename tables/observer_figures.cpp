@@ -197,20 +197,15 @@ double moon_instant(const PeriodRow& row, bool by_night)
 }
 
 // The Sun's time above the horizon within the date the row's day belongs
-// to: every sunrise and sunset of that date takes part.
-std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date, const PeriodEvents& events)
+// to, from the date's printed sunrise and sunset, so that it never
+// contradicts them (a second sunset in one date, which the row cannot
+// print, is left to the calendar).
+std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date)
 {
     const DayEvents& e = date.events;
-    const std::int64_t end = end_unix(date.midnight_unix, date.length_days);
     std::vector<Crossing> crossings;
-    for (const double at : values_between(events, kind_index(EventKind::sunrise), date.midnight_unix, end,
-                                          date.midnight_unix)) {
-        add_crossing(crossings, at, true);
-    }
-    for (const double at :
-         values_between(events, kind_index(EventKind::sunset), date.midnight_unix, end, date.midnight_unix)) {
-        add_crossing(crossings, at, false);
-    }
+    add_crossing(crossings, e.sunrise, true);
+    add_crossing(crossings, e.sunset, false);
     sort_by_time(crossings);
     const EventState state = event_state(astro::kSun, sun_rise_altitude_deg(p), date.midnight_mjd, p.latitude,
                                          p.longitude, e.sunrise, e.sunset, date.length_days);
@@ -377,7 +372,7 @@ ObserverFigures observer_figures(const RunParameters& params, const FigureReques
             f.solar_noon->day_fraction += static_cast<double>(shift) / kSecondsPerDay;
         }
     }
-    f.day_length_seconds = day_length_seconds(p, row.today, events);
+    f.day_length_seconds = day_length_seconds(p, row.today);
 
     f.moon_state = row_state(p, row, astro::kMoon, moon_rise_altitude_deg(p), v.moonrise, v.moonset);
     f.sun_state = row_state(p, row, astro::kSun, sun_rise_altitude_deg(p), v.sunrise, v.sunset);

@@ -21,10 +21,8 @@ struct RunClock {
     std::int32_t offset_at(std::int64_t unix_seconds) const;
     // The zone's IANA name; "" for a fixed offset.
     std::string name() const;
-    // The instant (Unix seconds) from which on the clock reads
-    // `local_seconds` (seconds of clock time counted as Unix seconds are)
-    // or later: where a change skips that reading, the change itself;
-    // where the clock steps back over it, the last time it reaches it.
+    // The instant from which on the clock reads `local_seconds` or later
+    // (ZoneClock::instant_reading_from; at a fixed offset, less it).
     std::int64_t instant_reading_from(std::int64_t local_seconds) const;
 };
 

@@ -2,8 +2,8 @@
 """Checks velnor-table --positions against an independent reference,
 PyEphem: every row's Sun and Moon altitude and azimuth (no refraction, the
 Moon seen from the site) and the Moon's illumination, for a month at three
-sites, and the rows' clock times under a named zone across a change of
-clocks. Usage: positions_test.py TOOL"""
+sites, and the rows' clock times under a named zone, with and without a
+change of clocks. Usage: positions_test.py TOOL"""
 
 import csv
 import datetime
@@ -84,20 +84,28 @@ def fixed_offsets():
 
 
 def named_zone():
-    """Berlin, March 2027 at an hour: every UT hour once, shown in the clock in force."""
-    text = run(*site_arguments(52.52, 13.405), "--tz", "Europe/Berlin", "--year", "2027", "--month", "3",
-               "--format", "json", "--positions", "60")
-    rows = json.loads(text)["positions"]
+    """Berlin at an hour, a month without a change of clocks and the months
+    of both changes: the rows run from the wall clock's midnight starting
+    the month to the one ending it, every UT hour once between, each shown
+    in the clock in force."""
     berlin = ZoneInfo("Europe/Berlin")
-    start = datetime.datetime(2027, 2, 28, 23, tzinfo=datetime.timezone.utc)  # midnight CET
-    if len(rows) != 31 * 24:
-        FAULTS.append(f"Berlin: {len(rows)} rows")
-    for i, row in enumerate(rows):
-        utc = start + datetime.timedelta(hours=i)
-        want = utc.astimezone(berlin)
-        if (row["date"], row["time"]) != (want.date().isoformat(), want.strftime("%H:%M:%S")):
-            FAULTS.append(f"Berlin row {i}: {row['date']} {row['time']}, want {want}")
-    check_row("Berlin", rows[400] | {}, 52.52, 13.405, (start + datetime.timedelta(hours=400)).replace(tzinfo=None))
+    for month in (3, 7, 10):
+        text = run(*site_arguments(52.52, 13.405), "--tz", "Europe/Berlin", "--year", "2027", "--month", str(month),
+                   "--format", "json", "--positions", "60")
+        rows = json.loads(text)["positions"]
+        start = datetime.datetime(2027, month, 1, tzinfo=berlin).astimezone(datetime.timezone.utc)
+        end = datetime.datetime(2027 + month // 12, month % 12 + 1, 1, tzinfo=berlin).astimezone(datetime.timezone.utc)
+        hours = int((end - start).total_seconds()) // 3600
+        if len(rows) != hours:
+            FAULTS.append(f"Berlin 2027-{month:02}: {len(rows)} rows, want {hours}")
+        for i, row in enumerate(rows):
+            want = (start + datetime.timedelta(hours=i)).astimezone(berlin)
+            if (row["date"], row["time"]) != (want.date().isoformat(), want.strftime("%H:%M:%S")):
+                FAULTS.append(f"Berlin row {i}: {row['date']} {row['time']}, want {want}")
+                break
+        middle = len(rows) // 2
+        check_row("Berlin", rows[middle], 52.52, 13.405,
+                  (start + datetime.timedelta(hours=middle)).replace(tzinfo=None))
 
 
 def main():
