@@ -57,6 +57,7 @@ std::string failure_reason(const RunFailure& failure)
     case RunFailureKind::lookup_failed:
         return words("cannot look the site up: " + failure.reason);
     case RunFailureKind::library_failed:
+    case RunFailureKind::period_refused:
         return words(failure.reason);
     case RunFailureKind::open_failed:
         return file_reason(RunOutcome::open_failed, failure);
@@ -76,7 +77,7 @@ int failure_exit_code(const RunFailure& failure)
     const bool unknown_name =
         failure.kind == RunFailureKind::place_unknown || failure.kind == RunFailureKind::place_only_begun ||
         failure.kind == RunFailureKind::zone_unknown || failure.kind == RunFailureKind::place_zone_unknown;
-    return unknown_name ? kExitBadInput : kExitFileError;
+    return unknown_name || failure.kind == RunFailureKind::period_refused ? kExitBadInput : kExitFileError;
 }
 
 }  // namespace velnor

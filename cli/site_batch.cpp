@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -86,14 +87,14 @@ public:
     SiteTemporary(InterruptCleanup& cleanup, std::size_t slot, const OutputFolder& folder, const std::string& file)
         : cleanup_(cleanup), slot_(slot), folder_(folder), file_(file)
     {
+        const InterruptCleanup::CreationTurn turn;
+        if (turn.stopped()) {
+            temporary_.error = EINTR;
+            return;
+        }
         temporary_ =
             create_batch_temporary(folder.fd.get(), file, ::getpid(), random_token,
                                    [&](const std::string& name) { cleanup_.hold(slot_, folder_.fd.get(), name); });
-        // Made after an interrupt, the handler may have missed it.
-        if (temporary_.error == 0 && InterruptCleanup::interrupted()) {
-            discard();
-            temporary_.error = EINTR;
-        }
     }
     SiteTemporary(const SiteTemporary&) = delete;
     SiteTemporary& operator=(const SiteTemporary&) = delete;
@@ -169,7 +170,13 @@ public:
     {
         std::vector<std::thread> workers;
         for (unsigned j = 1; j < jobs_; ++j) {
-            workers.emplace_back([this, j] { work(j); });
+            // Under a process or memory limit (a container's, ulimit) fewer
+            // threads may be had than asked for: the batch runs on those.
+            try {
+                workers.emplace_back([this, j] { work(j); });
+            } catch (const std::exception&) {
+                break;
+            }
         }
         work(0);
         for (std::thread& worker : workers) {
@@ -315,16 +322,6 @@ private:
     std::size_t failed_ = 0;
 };
 
-// The columns a terminal gives `text`: one a character.
-std::size_t text_columns(std::string_view text)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); i += std::max<std::size_t>(1, utf8_sequence_length(text.substr(i)))) {
-        ++characters;
-    }
-    return characters;
-}
-
 void write_line(int fd, const std::string& text)
 {
     [[maybe_unused]] const int error_number = write_all(fd, std::string(kProgram) + ": " + text + "\n");
@@ -380,9 +377,15 @@ std::string progress_line(std::size_t done, std::size_t total, const std::string
     const std::size_t room = columns - 1;
     const std::size_t fixed = head.size() + tail.size();
     std::string kept;
-    for (std::size_t i = 0, kept_columns = 0; i < name.size() && fixed + kept_columns < room; ++kept_columns) {
-        const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(std::string_view(name).substr(i)));
+    for (std::size_t i = 0, kept_columns = 0; i < name.size();) {
+        const std::string_view rest = std::string_view(name).substr(i);
+        const std::size_t width = character_columns(rest);
+        if (fixed + kept_columns + width > room) {
+            break;
+        }
+        const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(rest));
         kept += name.substr(i, length);
+        kept_columns += width;
         i += length;
     }
     std::string line = head + kept + tail;
