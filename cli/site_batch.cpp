@@ -10,9 +10,11 @@
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
+#include <new>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "cli/batch_temporary.h"
@@ -39,6 +41,10 @@ namespace {
 
 // The temporary files a job holds at once: its site's table and chart.
 constexpr std::size_t kFilesPerJob = 2;
+// A site's run needs well under 128 KiB of stack (under the sanitizers,
+// under 512 KiB): 1 MiB leaves room.
+constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
+constexpr int kMallocArenas = 4;
 
 std::string joined(const std::string& folder, const std::string& file)
 {
@@ -168,19 +174,37 @@ public:
     // else why not.
     std::optional<RunFailure> run()
     {
-        std::vector<std::thread> workers;
+        // Under a process or memory limit (a container's, ulimit) fewer
+        // threads may be had than asked for: the batch runs on those. Each
+        // has a stack of kWorkerStackBytes, not the default 8 MiB, so that
+        // a thousand jobs fit in the memory of a small container.
+        // glibc gives threads arenas of their own, each reserving 64 MiB of
+        // address space, up to eight a core: a batch of hundreds of jobs
+        // would reserve gigabytes and meet a memory limit with the heap.
+        // The sites' allocations are few and small; a few arenas serve.
+        ::mallopt(M_ARENA_MAX, kMallocArenas);
+        std::vector<WorkerStart> starts(jobs_);
+        std::vector<pthread_t> workers;
+        workers.reserve(jobs_);
+        pthread_attr_t attributes;
+        const bool sized = ::pthread_attr_init(&attributes) == 0;
+        if (sized) {
+            ::pthread_attr_setstacksize(&attributes, kWorkerStackBytes);
+        }
         for (unsigned j = 1; j < jobs_; ++j) {
-            // Under a process or memory limit (a container's, ulimit) fewer
-            // threads may be had than asked for: the batch runs on those.
-            try {
-                workers.emplace_back([this, j] { work(j); });
-            } catch (const std::exception&) {
+            starts[j] = WorkerStart{this, j};
+            pthread_t worker{};
+            if (::pthread_create(&worker, sized ? &attributes : nullptr, run_worker, &starts[j]) != 0) {
                 break;
             }
+            workers.push_back(worker);
+        }
+        if (sized) {
+            ::pthread_attr_destroy(&attributes);
         }
         work(0);
-        for (std::thread& worker : workers) {
-            worker.join();
+        for (const pthread_t worker : workers) {
+            ::pthread_join(worker, nullptr);
         }
         if (report_.terminal) {
             say("\r\033[K");
@@ -192,11 +216,30 @@ public:
     std::size_t written() const { return sites_.size() - failed_; }
 
 private:
+    struct WorkerStart {
+        Batch* batch = nullptr;
+        unsigned job = 0;
+    };
+
+    static void* run_worker(void* start)
+    {
+        const auto* s = static_cast<const WorkerStart*>(start);
+        s->batch->work(s->job);
+        return nullptr;
+    }
+
     void work(unsigned job)
     {
         for (std::size_t i = next_++; i < sites_.size(); i = next_++) {
             show_progress(sites_[i].name);
-            const std::string fault = run_site(i, job);
+            std::string fault;
+            try {
+                fault = run_site(i, job);
+            } catch (const std::bad_alloc&) {
+                // Memory ran out for this site (a limit the threads came
+                // close to): it fails, the batch goes on.
+                fault = "not enough memory for this site";
+            }
             const std::lock_guard<std::mutex> lock(report_mutex_);
             ++done_;
             if (!fault.empty()) {

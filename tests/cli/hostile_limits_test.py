@@ -66,13 +66,18 @@ def run(args, limits=(), tool=TOOL, env=None, seconds=RUN_SECONDS, **kwargs):
 SITES = 400
 sites = os.path.join(SCRATCH, "limited.csv")
 write_sites(sites, [f"Site {n},,{n % 80},{n % 170},,1" for n in range(SITES)])
-limited_out = fresh("limited")
-status, err = run(["--sites", sites, "--year", "2027", "--month", "3", "--format", "csv", "-o", limited_out + "/",
-                   "--jobs", str(SITES)], limits=[(resource.RLIMIT_AS, 2_000_000 * 1024)])
-check("memory limit: batch ends well", status == 0 and err.endswith(f"{SITES} written, 0 failed\n"),
-      f"{status} {err[-300:]!r}")
-check("memory limit: every file and the list", sorted(os.listdir(limited_out)) ==
-      sorted([f"Site_{n}.csv" for n in range(SITES)] + ["index.csv"]), str(sorted(os.listdir(limited_out))[:5]))
+# The calendar's library is loaded by the first thread that needs it, with
+# the others waiting; a load that failed there under the limit once
+# aborted the tool (about one run in three), hence the rounds.
+for round_number, extension in enumerate(["csv", "ics", "ics", "ics", "ics"]):
+    limited_out = fresh("limited")
+    status, err = run(["--sites", sites, "--year", "2027", "--month", "3", "--format", extension,
+                       "-o", limited_out + "/", "--jobs", str(SITES)], limits=[(resource.RLIMIT_AS, 2_000_000 * 1024)])
+    check(f"memory limit, {extension} round {round_number}: batch ends well",
+          status == 0 and err.endswith(f"{SITES} written, 0 failed\n"), f"{status} {err[-300:]!r}")
+    check(f"memory limit, {extension} round {round_number}: every file and the list",
+          sorted(os.listdir(limited_out)) == sorted([f"Site_{n}.{extension}" for n in range(SITES)] + ["index.csv"]),
+          str(sorted(os.listdir(limited_out))[:5]))
 
 # Interrupts at any moment of a batch of several jobs: none leaves a
 # temporary file. Seeded, so that a failure can be run again.
