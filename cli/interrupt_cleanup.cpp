@@ -1,8 +1,8 @@
 #include "cli/interrupt_cleanup.h"
 
 #include <array>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -61,7 +61,9 @@ void remove_held_files(int signal_number)
     // file is created that the loop below does not see.
     g_interrupted.store(true);
     for (int wait = 0; wait < kTurnWaits && g_creating.load() > 0; ++wait) {
-        const struct timespec pause {0, kTurnWaitNanoseconds};
+        const struct timespec pause {
+            0, kTurnWaitNanoseconds
+        };
         ::nanosleep(&pause, nullptr);
     }
     Slot* const slots = g_slots.load();

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <new>
 
 #include <fcntl.h>
 #include <malloc.h>

@@ -64,8 +64,9 @@ std::string manifest_csv(const std::vector<ManifestRow>& rows)
 {
     std::string text = "site,place,latitude,longitude,zone,file\n";
     for (const ManifestRow& row : rows) {
-        text += csv_field(shown_name(row.site)) + "," + csv_field(shown_name(row.place)) + "," + shortest_number(row.latitude_deg) + "," +
-                shortest_number(row.longitude_deg) + "," + csv_field(row.zone) + "," + csv_field(row.file) + "\n";
+        text += csv_field(shown_name(row.site)) + "," + csv_field(shown_name(row.place)) + "," +
+                shortest_number(row.latitude_deg) + "," + shortest_number(row.longitude_deg) + "," +
+                csv_field(row.zone) + "," + csv_field(row.file) + "\n";
     }
     return text;
 }

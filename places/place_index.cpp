@@ -1,8 +1,8 @@
 #include "places/place_index.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -95,8 +95,8 @@ PlaceIndex::Opened PlaceIndex::open(const std::string& path)
         return {nullptr, path + ": not a place index"};
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    auto bytes = std::make_unique_for_overwrite<std::uint64_t[]>((size + sizeof(std::uint64_t) - 1) /
-                                                                 sizeof(std::uint64_t));
+    auto bytes =
+        std::make_unique_for_overwrite<std::uint64_t[]>((size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
     if (const int error_number = read_exactly(descriptor, reinterpret_cast<char*>(bytes.get()), size)) {
         return {nullptr, path + ": " + std::strerror(error_number)};
     }
@@ -107,10 +107,8 @@ PlaceIndex::Opened PlaceIndex::open(const std::string& path)
     return {std::move(index), ""};
 }
 
-PlaceIndex::PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size)
-    : bytes_(std::move(bytes)), size_(size)
-{
-}
+PlaceIndex::PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size)
+{}
 
 bool PlaceIndex::read_sections()
 {
@@ -160,9 +158,9 @@ bool PlaceIndex::read_sections()
     const bool keys_sorted = std::is_sorted(keys_.begin(), keys_.end(), [this](const PlaceKey& a, const PlaceKey& b) {
         return std::strcmp(text(a.folded), text(b.folded)) < 0;
     });
-    const bool folds_sorted = std::is_sorted(folds_.begin(), folds_.end(), [](const LetterFold& a, const LetterFold& b) {
-        return a.code_point < b.code_point;
-    });
+    const bool folds_sorted =
+        std::is_sorted(folds_.begin(), folds_.end(),
+                       [](const LetterFold& a, const LetterFold& b) { return a.code_point < b.code_point; });
     return keys_sorted && folds_sorted;
 }
 

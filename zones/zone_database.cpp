@@ -115,8 +115,8 @@ std::vector<std::string> zone_names()
         }
         const std::string name = walk->path().lexically_relative(root).generic_string();
         if (walk->is_directory(error)) {
-            const bool again = ::stat(walk->path().c_str(), &status) != 0 ||
-                               !entered.emplace(status.st_dev, status.st_ino).second;
+            const bool again =
+                ::stat(walk->path().c_str(), &status) != 0 || !entered.emplace(status.st_dev, status.st_ino).second;
             if (again || walk.depth() >= kMaxZoneDepth || name == "posix" || name == "right") {
                 walk.disable_recursion_pending();
             }

@@ -145,6 +145,21 @@ check("size limit: earlier file kept", kept == "earlier table\n", repr(kept[:80]
 check("size limit: no temporary", os.listdir(single) == ["berlin.txt"], str(os.listdir(single)))
 
 expected = subprocess.run([TOOL, *SITE, "--month", "5"], capture_output=True, check=True).stdout
+# What a run killed part way left beside the file (its process gone, or an
+# hour old) is cleared by the next run of that file; another file's stays.
+with open("/proc/sys/kernel/pid_max") as f:
+    gone_pid = int(f.read())
+killed = [f".berlin.txt.velnor.{gone_pid}.0123456789abcdef.part", f".berlin.txt.velnor.{os.getpid()}.00000000000000ff.part"]
+kept_beside = f".other.txt.velnor.{gone_pid}.0123456789abcdef.part"
+for name in [*killed, kept_beside]:
+    with open(os.path.join(single, name), "w") as f:
+        f.write("cut")
+    os.utime(os.path.join(single, name), (time.time() - 3600,) * 2)
+status, err = run([*SITE, "--month", "5", "-o", table])
+with open(table, "rb") as f:
+    check("after a kill: the file written", status == 0 and f.read() == expected, f"{status} {err!r}")
+check("after a kill: its temporaries cleared", hidden(single) == [kept_beside], str(hidden(single)))
+os.remove(os.path.join(single, kept_beside))
 # Through a link (and a dangling one) the file it names is written, the
 # link kept; a hard-linked file keeps both names.
 os.makedirs(os.path.join(single, "real"))

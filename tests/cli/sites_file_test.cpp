@@ -213,8 +213,10 @@ TEST(BatchProgress, KeepsTheLineNarrowerThanTheTerminal)
         {34, "S\xc3\xa3o Paulo", "1/4 sites, S\xc3\xa3o P, about 0:03 left"},
         {20, "Santa Rosa", "1/4 sites, , about "},
         // Display columns: each of these is two wide, and none is cut in half.
-        {34, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81", "1/4 sites, \xe6\x9d\xb1\xe4\xba\xac, about 0:03 left"},
-        {33, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81", "1/4 sites, \xe6\x9d\xb1\xe4\xba\xac, about 0:03 left"},
+        {34, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81",
+         "1/4 sites, \xe6\x9d\xb1\xe4\xba\xac, about 0:03 left"},
+        {33, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81",
+         "1/4 sites, \xe6\x9d\xb1\xe4\xba\xac, about 0:03 left"},
         {32, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81", "1/4 sites, \xe6\x9d\xb1, about 0:03 left"},
     };
     for (const Case& c : cases) {

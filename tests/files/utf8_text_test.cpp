@@ -79,10 +79,16 @@ TEST(Utf8Text, GivesTheColumnsATerminalShows)
         {"katakana and a fullwidth A", "\xe3\x82\xab\xef\xbc\xa1", 4},
         {"emoji", "\xf0\x9f\x98\x80", 2},
         {"combining acute", "e\xcc\x81", 1},
-        {"zero-width space", "a\xe2\x80\x8b" "b", 2},
+        {"zero-width space",
+         "a\xe2\x80\x8b"
+         "b",
+         2},
         {"the last of CJK's first block, the first after it", "\xe9\xbf\xbf\xea\x80\x80", 4},
         {"just before hangul's first", "\xe1\x83\xbf", 1},
-        {"a stray byte", "\xff" "a", 2},
+        {"a stray byte",
+         "\xff"
+         "a",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
