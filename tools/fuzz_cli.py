@@ -203,7 +203,7 @@ def main():
     counts = {"runs": 0, "crashes": 0, "sanitizer reports": 0, "hangs": 0, "files lost": 0, "temporaries left": 0,
               "other exit statuses": 0, "non-numbers written": 0}
     # An address-space limit and a sanitizer's shadow memory do not mix.
-    sanitized = b"AddressSanitizer" in open(tool, "rb").read()
+    sanitized = b"__asan_init" in open(tool, "rb").read()
     examples = {key: [] for key in counts}
     statuses = {}
 

@@ -69,7 +69,11 @@ write_sites(sites, [f"Site {n},,{n % 80},{n % 170},,1" for n in range(SITES)])
 # The calendar's library is loaded by the first thread that needs it, with
 # the others waiting; a load that failed there under the limit once
 # aborted the tool (about one run in three), hence the rounds.
-for round_number, extension in enumerate(["csv", "ics", "ics", "ics", "ics"]):
+# A sanitized build reserves terabytes of shadow memory: an address-space
+# limit stops it at its start, so there only the other limits are tried.
+with open(TOOL, "rb") as f:
+    SANITIZED = b"__asan_init" in f.read()
+for round_number, extension in enumerate([] if SANITIZED else ["csv", "ics", "ics", "ics", "ics"]):
     limited_out = fresh("limited")
     status, err = run(["--sites", sites, "--year", "2027", "--month", "3", "--format", extension,
                        "-o", limited_out + "/", "--jobs", str(SITES)], limits=[(resource.RLIMIT_AS, 2_000_000 * 1024)])
