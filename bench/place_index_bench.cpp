@@ -1,6 +1,6 @@
-// Place lookups in the index the place module maps: one lookup, and many
+// Place lookups in the index the place module reads: one lookup, and many
 // threads looking up at once (as a --sites batch's jobs do), which share
-// the mapped file and take no lock, so lookups a second should grow with
+// the index read into memory and take no lock, so lookups a second should grow with
 // the threads up to the cores.
 
 #include <benchmark/benchmark.h>

@@ -66,6 +66,7 @@ std::string failure_reason(const RunFailure& failure)
     case RunFailureKind::lookup_failed:
         return "cannot look the site up: " + lookup_reason(failure.lookup);
     case RunFailureKind::library_failed:
+    case RunFailureKind::period_refused:
         return words(failure.reason);
     case RunFailureKind::open_failed:
         return file_reason(RunOutcome::open_failed, failure);
@@ -85,7 +86,7 @@ int failure_exit_code(const RunFailure& failure)
     const bool unknown_name =
         failure.kind == RunFailureKind::place_unknown || failure.kind == RunFailureKind::place_only_begun ||
         failure.kind == RunFailureKind::zone_unknown || failure.kind == RunFailureKind::place_zone_unknown;
-    return unknown_name ? kExitBadInput : kExitFileError;
+    return unknown_name || failure.kind == RunFailureKind::period_refused ? kExitBadInput : kExitFileError;
 }
 
 }  // namespace velnor

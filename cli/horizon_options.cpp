@@ -16,7 +16,7 @@ struct Range {
 
 constexpr Range kElevation{"--elevation", kLowestElevationM, kHighestElevationM,
                            "metres of height of eye above the sea or plain, -500 to 10000, e.g. 30"};
-constexpr Range kPressure{"--pressure", kLowestPressureHpa, kHighestPressureHpa, "hPa, 0 or more, e.g. 1013.25"};
+constexpr Range kPressure{"--pressure", kLowestPressureHpa, kHighestPressureHpa, "hPa, 0 to 1100, e.g. 1013.25"};
 constexpr Range kTemperature{"--temperature", kColdestC, kHottestC, "degrees Celsius, -90 to 60, e.g. -5"};
 
 // Reads `option` into `value` when it is given; the refusal otherwise.

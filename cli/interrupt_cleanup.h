@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include <signal.h>
+
 namespace velnor {
 
 // Temporary files removed when the program is interrupted (SIGINT,
@@ -31,9 +33,28 @@ public:
     // The slot's file is renamed or removed: nothing to remove any more.
     void release(std::size_t slot);
 
-    // Whether an interrupt has come; a file created after it may have been
-    // missed by the handler and is for its creator to remove.
+    // Whether an interrupt has come.
     static bool interrupted();
+
+    // A thread's turn to create a file it holds: from before hold() until
+    // the file exists. Meanwhile the interrupts wait for another thread, or
+    // for the turn's end, and the handler waits for every turn to end
+    // before it removes the files; a turn begun after an interrupt is
+    // stopped and creates nothing. So no file is made after the removal.
+    class CreationTurn {
+    public:
+        CreationTurn();
+        CreationTurn(const CreationTurn&) = delete;
+        CreationTurn& operator=(const CreationTurn&) = delete;
+        ~CreationTurn();
+
+        // Whether an interrupt came first: nothing may be created.
+        bool stopped() const { return stopped_; }
+
+    private:
+        sigset_t previous_{};
+        bool stopped_ = false;
+    };
 };
 
 }  // namespace velnor

@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <thread>
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "cli/batch_temporary.h"
@@ -38,6 +41,10 @@ namespace {
 
 // The temporary files a job holds at once: its site's table and chart.
 constexpr std::size_t kFilesPerJob = 2;
+// A site's run needs well under 128 KiB of stack (under the sanitizers,
+// under 512 KiB): 1 MiB leaves room.
+constexpr std::size_t kWorkerStackBytes = std::size_t{1} << 20;
+constexpr int kMallocArenas = 4;
 
 std::string joined(const std::string& folder, const std::string& file)
 {
@@ -86,14 +93,14 @@ public:
     SiteTemporary(InterruptCleanup& cleanup, std::size_t slot, const OutputFolder& folder, const std::string& file)
         : cleanup_(cleanup), slot_(slot), folder_(folder), file_(file)
     {
+        const InterruptCleanup::CreationTurn turn;
+        if (turn.stopped()) {
+            temporary_.error = EINTR;
+            return;
+        }
         temporary_ =
             create_batch_temporary(folder.fd.get(), file, ::getpid(), random_token,
                                    [&](const std::string& name) { cleanup_.hold(slot_, folder_.fd.get(), name); });
-        // Made after an interrupt, the handler may have missed it.
-        if (temporary_.error == 0 && InterruptCleanup::interrupted()) {
-            discard();
-            temporary_.error = EINTR;
-        }
     }
     SiteTemporary(const SiteTemporary&) = delete;
     SiteTemporary& operator=(const SiteTemporary&) = delete;
@@ -167,13 +174,37 @@ public:
     // else why not.
     std::optional<RunFailure> run()
     {
-        std::vector<std::thread> workers;
+        // Under a process or memory limit (a container's, ulimit) fewer
+        // threads may be had than asked for: the batch runs on those. Each
+        // has a stack of kWorkerStackBytes, not the default 8 MiB, so that
+        // a thousand jobs fit in the memory of a small container.
+        // glibc gives threads arenas of their own, each reserving 64 MiB of
+        // address space, up to eight a core: a batch of hundreds of jobs
+        // would reserve gigabytes and meet a memory limit with the heap.
+        // The sites' allocations are few and small; a few arenas serve.
+        ::mallopt(M_ARENA_MAX, kMallocArenas);
+        std::vector<WorkerStart> starts(jobs_);
+        std::vector<pthread_t> workers;
+        workers.reserve(jobs_);
+        pthread_attr_t attributes;
+        const bool sized = ::pthread_attr_init(&attributes) == 0;
+        if (sized) {
+            ::pthread_attr_setstacksize(&attributes, kWorkerStackBytes);
+        }
         for (unsigned j = 1; j < jobs_; ++j) {
-            workers.emplace_back([this, j] { work(j); });
+            starts[j] = WorkerStart{this, j};
+            pthread_t worker{};
+            if (::pthread_create(&worker, sized ? &attributes : nullptr, run_worker, &starts[j]) != 0) {
+                break;
+            }
+            workers.push_back(worker);
+        }
+        if (sized) {
+            ::pthread_attr_destroy(&attributes);
         }
         work(0);
-        for (std::thread& worker : workers) {
-            worker.join();
+        for (const pthread_t worker : workers) {
+            ::pthread_join(worker, nullptr);
         }
         if (report_.terminal) {
             say("\r\033[K");
@@ -185,11 +216,30 @@ public:
     std::size_t written() const { return sites_.size() - failed_; }
 
 private:
+    struct WorkerStart {
+        Batch* batch = nullptr;
+        unsigned job = 0;
+    };
+
+    static void* run_worker(void* start)
+    {
+        const auto* s = static_cast<const WorkerStart*>(start);
+        s->batch->work(s->job);
+        return nullptr;
+    }
+
     void work(unsigned job)
     {
         for (std::size_t i = next_++; i < sites_.size(); i = next_++) {
             show_progress(sites_[i].name);
-            const std::string fault = run_site(i, job);
+            std::string fault;
+            try {
+                fault = run_site(i, job);
+            } catch (const std::bad_alloc&) {
+                // Memory ran out for this site (a limit the threads came
+                // close to): it fails, the batch goes on.
+                fault = "not enough memory for this site";
+            }
             const std::lock_guard<std::mutex> lock(report_mutex_);
             ++done_;
             if (!fault.empty()) {
@@ -315,16 +365,6 @@ private:
     std::size_t failed_ = 0;
 };
 
-// The columns a terminal gives `text`: one a character.
-std::size_t text_columns(std::string_view text)
-{
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); i += std::max<std::size_t>(1, utf8_sequence_length(text.substr(i)))) {
-        ++characters;
-    }
-    return characters;
-}
-
 void write_line(int fd, const std::string& text)
 {
     [[maybe_unused]] const int error_number = write_all(fd, std::string(kProgram) + ": " + text + "\n");
@@ -380,9 +420,15 @@ std::string progress_line(std::size_t done, std::size_t total, const std::string
     const std::size_t room = columns - 1;
     const std::size_t fixed = head.size() + tail.size();
     std::string kept;
-    for (std::size_t i = 0, kept_columns = 0; i < name.size() && fixed + kept_columns < room; ++kept_columns) {
-        const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(std::string_view(name).substr(i)));
+    for (std::size_t i = 0, kept_columns = 0; i < name.size();) {
+        const std::string_view rest = std::string_view(name).substr(i);
+        const std::size_t width = character_columns(rest);
+        if (fixed + kept_columns + width > room) {
+            break;
+        }
+        const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(rest));
         kept += name.substr(i, length);
+        kept_columns += width;
         i += length;
     }
     std::string line = head + kept + tail;

@@ -1,7 +1,10 @@
 #include "cli/site_manifest.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+
+#include "files/message_text.h"
 
 namespace velnor {
 
@@ -31,6 +34,24 @@ std::string csv_field(const std::string& text)
     return quoted + "\"";
 }
 
+// A name from the sites file with its control characters escaped as a
+// message escapes them (a NUL or an escape sequence reaches no reader or
+// terminal), but for the line breaks and tabs a quoted field holds as they
+// are, so that a name of two lines reads back as it was given.
+std::string shown_name(std::string_view name)
+{
+    std::string shown;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find_first_of("\r\n\t", start), name.size());
+        shown += escape_control_chars(name.substr(start, end - start));
+        if (end < name.size()) {
+            shown += name[end];
+        }
+        start = end + 1;
+    }
+    return shown;
+}
+
 }  // namespace
 
 std::string zone_hours_text(double hours)
@@ -43,8 +64,9 @@ std::string manifest_csv(const std::vector<ManifestRow>& rows)
 {
     std::string text = "site,place,latitude,longitude,zone,file\n";
     for (const ManifestRow& row : rows) {
-        text += csv_field(row.site) + "," + csv_field(row.place) + "," + shortest_number(row.latitude_deg) + "," +
-                shortest_number(row.longitude_deg) + "," + csv_field(row.zone) + "," + csv_field(row.file) + "\n";
+        text += csv_field(shown_name(row.site)) + "," + csv_field(shown_name(row.place)) + "," +
+                shortest_number(row.latitude_deg) + "," + shortest_number(row.longitude_deg) + "," +
+                csv_field(row.zone) + "," + csv_field(row.file) + "\n";
     }
     return text;
 }

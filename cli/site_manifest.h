@@ -24,7 +24,9 @@ std::string zone_hours_text(double hours);
 
 // The manifest's CSV (RFC 4180, LF line ends): the header
 // "site,place,latitude,longitude,zone,file", then one line per row in
-// order; a field holding a comma, a double quote or a line break is
+// order; the names' control characters escaped as a message escapes them
+// (escape_control_chars), line breaks and tabs kept; a field holding a
+// comma, a double quote or a line break is
 // quoted, its quotes doubled; numbers in the shortest form that reads back
 // as the same value.
 std::string manifest_csv(const std::vector<ManifestRow>& rows);

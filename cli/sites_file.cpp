@@ -4,7 +4,8 @@
 #include <cctype>
 #include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cli/option_text.h"
 #include "files/message_text.h"
@@ -245,7 +246,8 @@ std::vector<std::string> safe_file_names(const std::vector<std::string>& names, 
                                          const std::vector<std::string>& reserved)
 {
     std::vector<std::string> files;
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, std::size_t> next_number;
     const std::string suffix = "." + std::string(extension);
     for (std::string name : reserved) {
         // Only a reserved name with this extension can clash.
@@ -268,14 +270,17 @@ std::vector<std::string> safe_file_names(const std::vector<std::string>& names, 
             safe = "site";
         }
         safe.resize(std::min(safe.size(), kMaxFileStemBytes));
+        std::string stem_key = safe;
+        std::transform(stem_key.begin(), stem_key.end(), stem_key.begin(), lower_ascii);
+        // Each stem's next number is remembered, so that many sites of one
+        // name try each number once in all rather than all of them each.
+        std::size_t& next = next_number.try_emplace(stem_key, 2).first->second;
         std::string candidate = safe;
-        for (int n = 2;; ++n) {
-            std::string key = candidate;
-            std::transform(key.begin(), key.end(), key.begin(), lower_ascii);
-            if (taken.insert(key).second) {
-                break;
-            }
-            candidate = safe + "-" + std::to_string(n);
+        std::string key = stem_key;
+        while (!taken.insert(key).second) {
+            const std::string number = "-" + std::to_string(next++);
+            candidate = safe + number;
+            key = stem_key + number;
         }
         files.push_back(candidate + suffix);
     }

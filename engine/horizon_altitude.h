@@ -9,12 +9,15 @@ namespace velnor {
 
 // The heights of eye and the airs taken, bounds included. The Dead Sea's
 // shore lies 430 m below sea level; no one looks out from ten kilometres
-// up and asks for a sunrise. Any pressure from none up: a high one only
-// bends the light more.
+// up and asks for a sunrise. Pressure from none (a mountain top, or no
+// refraction at all) to 1100 hPa: the highest ever measured is 1084 hPa
+// (Siberia, at sea level), the Dead Sea's shore sees about 1065; far
+// above that the refraction formula would lift the Sun for hours, and a
+// typo (1e20) would give polar night in June.
 inline constexpr double kLowestElevationM = -500;
 inline constexpr double kHighestElevationM = 10000;
 inline constexpr double kLowestPressureHpa = 0;
-inline constexpr double kHighestPressureHpa = std::numeric_limits<double>::max();
+inline constexpr double kHighestPressureHpa = 1100;
 inline constexpr double kColdestC = -90;
 inline constexpr double kHottestC = 60;
 

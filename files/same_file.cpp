@@ -26,12 +26,15 @@ fs::path resolved_path(const fs::path& path)
 {
     std::error_code error;
     fs::path current = fs::absolute(path, error);
-    for (int hop = 0; hop < kMaxLinkHops && !error; ++hop) {
+    for (int hop = 0;; ++hop) {
         current = fs::weakly_canonical(current, error);
         // A name that does not exist reports ENOENT here: it is no link.
         std::error_code no_status;
         if (error || !fs::is_symlink(fs::symlink_status(current, no_status))) {
             break;
+        }
+        if (hop == kMaxLinkHops) {
+            return fs::path();  // the links go round
         }
         const fs::path target = fs::read_symlink(current, error);
         current = target.is_absolute() ? target : current.parent_path() / target;
@@ -53,6 +56,11 @@ bool same_file(const std::string& a, const std::string& b)
     }
     const fs::path resolved_a = resolved_path(a);
     return !resolved_a.empty() && resolved_a == resolved_path(b);
+}
+
+std::string link_target(const std::string& path)
+{
+    return path.empty() ? std::string() : resolved_path(path).string();
 }
 
 bool names_descriptor(const std::string& path, int fd)

@@ -20,4 +20,10 @@ bool same_file(const std::string& a, const std::string& b);
 // shell sent it to. False when either cannot be looked at.
 bool names_descriptor(const std::string& path, int fd);
 
+// The absolute, normal path of the file `path` names, every symbolic link
+// on the way followed (at most 40, as the kernel does), a dangling one to
+// the name it would create: the file a write through the link must
+// replace. "" when it cannot be resolved (links that go round).
+std::string link_target(const std::string& path);
+
 }  // namespace velnor

@@ -19,4 +19,14 @@ std::size_t utf8_sequence_length(std::string_view text);
 // sequence is; std::string_view::npos when all of it is UTF-8.
 std::size_t first_invalid_utf8(std::string_view text);
 
+// The columns a terminal gives the character that `text` begins with,
+// whatever the locale: 2 for East Asian wide and fullwidth characters
+// (CJK, kana, hangul, fullwidth forms, most emoji), 0 for combining marks
+// and zero-width characters, 1 for any other, and 1 for a byte that
+// begins no well-formed sequence.
+std::size_t character_columns(std::string_view text);
+
+// The columns of all of `text`, character by character (character_columns).
+std::size_t text_columns(std::string_view text);
+
 }  // namespace velnor

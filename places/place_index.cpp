@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +16,38 @@
 namespace velnor {
 
 namespace {
+
+// Far above the gazetteer's few megabytes; a larger file is no index.
+constexpr off_t kMaxIndexBytes = off_t{256} << 20;
+
+// Closes a descriptor as it goes.
+struct Descriptor {
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { ::close(fd); }
+    int fd;
+};
+
+// Reads `size` bytes from `fd` into `into`: 0, or the errno of the read;
+// EIO when the file ends first (cut short while being read).
+int read_exactly(int fd, char* into, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t count = ::read(fd, into + done, size - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return errno;
+        }
+        if (count == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return 0;
+}
 
 std::string trimmed(std::string_view text)
 {
@@ -47,41 +79,43 @@ bool comes_before(const Place& a, const Place& b)
 
 PlaceIndex::Opened PlaceIndex::open(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe at the path is refused below
+    // instead of waited on for ever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         return {nullptr, path + ": " + std::strerror(errno)};
     }
+    const Descriptor closing{descriptor};
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || status.st_size < static_cast<off_t>(sizeof(PlaceIndexHeader))) {
-        ::close(descriptor);
+    if (::fstat(descriptor, &status) != 0) {
+        return {nullptr, path + ": " + std::strerror(errno)};
+    }
+    if (!S_ISREG(status.st_mode) || status.st_size < static_cast<off_t>(sizeof(PlaceIndexHeader)) ||
+        status.st_size > kMaxIndexBytes) {
         return {nullptr, path + ": not a place index"};
     }
     const auto size = static_cast<std::size_t>(status.st_size);
-    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
-    ::close(descriptor);
-    if (mapping == MAP_FAILED) {
-        return {nullptr, path + ": " + std::strerror(errno)};
+    auto bytes =
+        std::make_unique_for_overwrite<std::uint64_t[]>((size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
+    if (const int error_number = read_exactly(descriptor, reinterpret_cast<char*>(bytes.get()), size)) {
+        return {nullptr, path + ": " + std::strerror(error_number)};
     }
-    std::unique_ptr<PlaceIndex> index(new PlaceIndex(mapping, size));
+    std::unique_ptr<PlaceIndex> index(new PlaceIndex(std::move(bytes), size));
     if (!index->read_sections()) {
         return {nullptr, path + ": not a place index, or a damaged one"};
     }
     return {std::move(index), ""};
 }
 
-PlaceIndex::PlaceIndex(void* mapping, std::size_t size) : mapping_(mapping), size_(size) {}
-
-PlaceIndex::~PlaceIndex()
-{
-    ::munmap(mapping_, size_);
-}
+PlaceIndex::PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size)
+{}
 
 bool PlaceIndex::read_sections()
 {
     // Everything the lookups follow is checked once here, so that a
     // damaged file is refused rather than read beyond its end.
     PlaceIndexHeader header{};
-    std::memcpy(&header, mapping_, sizeof header);
+    std::memcpy(&header, bytes_.get(), sizeof header);
     if (std::memcmp(header.magic, kPlaceIndexMagic, sizeof header.magic) != 0) {
         return false;
     }
@@ -91,7 +125,7 @@ bool PlaceIndex::read_sections()
     if (expected != size_ || header.text_bytes == 0) {
         return false;
     }
-    const char* at = static_cast<const char*>(mapping_) + sizeof header;
+    const char* at = reinterpret_cast<const char*>(bytes_.get()) + sizeof header;
     places_ = {reinterpret_cast<const PlaceRecord*>(at), header.place_count};
     at += places_.size_bytes();
     keys_ = {reinterpret_cast<const PlaceKey*>(at), header.key_count};
@@ -104,8 +138,13 @@ bool PlaceIndex::read_sections()
         return false;
     }
     const auto in_text = [this](std::uint32_t offset) { return offset < text_bytes_; };
+    // Offsets that fit are not enough: a NaN or an out-of-range coordinate
+    // would reach the tables as a site, and keys out of order would make
+    // the lookups miss.
     const bool places_fit = std::all_of(places_.begin(), places_.end(), [&](const PlaceRecord& p) {
-        return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) && in_text(p.zone);
+        return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) &&
+               in_text(p.zone) && std::fabs(p.latitude) <= kMaxIndexLatitude &&
+               std::fabs(p.longitude_east) <= kMaxIndexLongitude;
     });
     const bool keys_fit = std::all_of(keys_.begin(), keys_.end(), [&](const PlaceKey& k) {
         return in_text(k.folded) && in_text(k.written) && k.place < places_.size() &&
@@ -113,7 +152,16 @@ bool PlaceIndex::read_sections()
     });
     const bool folds_fit =
         std::all_of(folds_.begin(), folds_.end(), [&](const LetterFold& f) { return in_text(f.ascii); });
-    return places_fit && keys_fit && folds_fit;
+    if (!places_fit || !keys_fit || !folds_fit) {
+        return false;
+    }
+    const bool keys_sorted = std::is_sorted(keys_.begin(), keys_.end(), [this](const PlaceKey& a, const PlaceKey& b) {
+        return std::strcmp(text(a.folded), text(b.folded)) < 0;
+    });
+    const bool folds_sorted =
+        std::is_sorted(folds_.begin(), folds_.end(),
+                       [](const LetterFold& a, const LetterFold& b) { return a.code_point < b.code_point; });
+    return keys_sorted && folds_sorted;
 }
 
 std::string PlaceIndex::fold(std::string_view text) const

@@ -16,17 +16,21 @@ namespace velnor {
 inline constexpr const char* kPlaceIndexFileName = "velnor-places.index";
 
 // The gazetteer's places by name, answered from the index made at build
-// time (velnor-places.index), mapped read-only: one lookup reads a few
-// pages, and any number of threads may look up at once.
+// time (velnor-places.index), read whole into memory when opened (a few
+// megabytes, a millisecond): a file replaced or cut short meanwhile (a
+// package upgrade, a cp over it) cannot fault the run, as a mapped one
+// would. Any number of threads may look up at once.
 class PlaceIndex {
 public:
     struct Opened;
 
     // The index in file `path`; a null index and the reason when it cannot
-    // be read or is not a whole index.
+    // be read, is not a regular file (a named pipe is never waited for) or
+    // is not a whole, sound index: every offset inside it, every
+    // coordinate a number on the globe, the keys and folds in order.
     static Opened open(const std::string& path);
 
-    ~PlaceIndex();
+    ~PlaceIndex() = default;
     PlaceIndex(const PlaceIndex&) = delete;
     PlaceIndex& operator=(const PlaceIndex&) = delete;
 
@@ -42,12 +46,12 @@ public:
     std::vector<Place> find(std::string_view query) const;
 
 private:
-    PlaceIndex(void* mapping, std::size_t size);
+    PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size);
     bool read_sections();
     const char* text(std::uint32_t offset) const { return text_ + offset; }
     Place place(std::uint32_t index) const;
 
-    void* mapping_;
+    std::unique_ptr<std::uint64_t[]> bytes_;  // 8-byte aligned for the records' doubles
     std::size_t size_;
     std::span<const PlaceRecord> places_;
     std::span<const PlaceKey> keys_;

@@ -21,6 +21,10 @@ struct PlaceIndexHeader {
     std::uint32_t text_bytes;
 };
 
+// The coordinates a record may hold, bounds included.
+inline constexpr double kMaxIndexLatitude = 90;
+inline constexpr double kMaxIndexLongitude = 180;
+
 struct PlaceRecord {
     double latitude;        // north positive
     double longitude_east;  // east positive

@@ -1,7 +1,9 @@
 #include "places/place_index_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -74,13 +76,23 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
     std::vector<PlaceRecord> records;
     std::vector<KeyDraft> drafts;
     std::set<std::pair<std::string, std::string>> names;
-    for (std::uint32_t i = 0; i < places.size(); ++i) {
-        const Place& place = places[i].place;
+    // A gazetteer's entry off the globe (libgeonames has a São Bernardo do
+    // Campo at 565.46 W beside the right one) is left out: the index
+    // reader refuses a file that holds one.
+    std::vector<const SourcePlace*> kept;
+    for (const SourcePlace& source : places) {
+        if (std::fabs(source.place.latitude) <= kMaxIndexLatitude &&
+            std::fabs(source.place.longitude) <= kMaxIndexLongitude) {
+            kept.push_back(&source);
+        }
+    }
+    for (std::uint32_t i = 0; i < kept.size(); ++i) {
+        const Place& place = kept[i]->place;
         records.push_back({place.latitude, place.longitude, pool.add(place.name), pool.add(place.region),
                            pool.add(place.country), pool.add(place.country_code), pool.add(place.zone),
                            place.population});
         std::vector<std::pair<std::string, PlaceMatch>> spellings = {{place.name, PlaceMatch::name}};
-        for (const std::string& other : places[i].other_names) {
+        for (const std::string& other : kept[i]->other_names) {
             spellings.emplace_back(other, PlaceMatch::other_name);
         }
         for (const auto& [written, match] : spellings) {
@@ -113,14 +125,22 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
     header.key_count = static_cast<std::uint32_t>(keys.size());
     header.fold_count = static_cast<std::uint32_t>(folds.size());
     header.text_bytes = static_cast<std::uint32_t>(pool.bytes().size());
-    std::ofstream index(index_path, std::ios::binary | std::ios::trunc);
+    // Written beside the index and renamed over it: a run reading the old
+    // one keeps reading it whole, never a file emptied under it.
+    const std::string temporary = index_path + ".new";
+    std::ofstream index(temporary, std::ios::binary | std::ios::trunc);
     index.write(reinterpret_cast<const char*>(&header), sizeof header);
     write_all(index, records);
     write_all(index, keys);
     write_all(index, folds);
     index.write(pool.bytes().data(), static_cast<std::streamsize>(pool.bytes().size()));
     index.close();
-    if (!index) {
+    std::error_code renamed;
+    if (index) {
+        std::filesystem::rename(temporary, index_path, renamed);
+    }
+    if (!index || renamed) {
+        std::filesystem::remove(temporary, renamed);
         return "cannot write " + index_path;
     }
     std::ofstream list(names_path, std::ios::trunc);

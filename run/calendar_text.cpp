@@ -40,8 +40,8 @@ std::string calendar_text(const CalendarFile& file)
     case VELNOR_CALENDAR_WRITTEN:
         return text;
     case VELNOR_CALENDAR_DATE_OUT_OF_RANGE:
-        throw std::runtime_error("the calendar cannot hold a date after the year 3000, and an event of the period "
-                                 "falls in 3001: choose an earlier period");
+        throw std::range_error("the calendar cannot hold a date after the year 3000, and an event of the period "
+                               "falls in 3001: choose an earlier period");
     default:
         throw std::runtime_error("the calendar has no clock of the zone " + file.zone_name);
     }

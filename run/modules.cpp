@@ -13,7 +13,7 @@ namespace {
 
 struct ModuleSlot {
     const char* file;
-    std::once_flag loaded;
+    std::mutex loading;
     std::unique_ptr<LoadedModule> module;
     std::mutex turns;
 };
@@ -30,8 +30,14 @@ ModuleSlot& slot(Module module)
 const LoadedModule& loaded_module(Module module)
 {
     ModuleSlot& s = slot(module);
-    // A load that throws leaves the flag unset, so the next use tries again.
-    std::call_once(s.loaded, [&s] { s.module = std::make_unique<LoadedModule>(library_file_path(s.file)); });
+    // A lock, not std::call_once: an exception out of call_once crosses
+    // glibc's pthread_once, whose unwinding meets the libgcc linked into
+    // the tool and aborts (a load that fails under a memory limit did).
+    // A load that throws leaves the slot empty, so the next use tries again.
+    const std::lock_guard<std::mutex> lock(s.loading);
+    if (!s.module) {
+        s.module = std::make_unique<LoadedModule>(library_file_path(s.file));
+    }
     return *s.module;
 }
 

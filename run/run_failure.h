@@ -20,6 +20,7 @@ enum class RunFailureKind {
     place_zone_unknown,  // the same for the zone a place names itself
     lookup_failed,       // the site could not be looked up at all: `lookup`
     library_failed,      // a library the run loads failed: `reason`
+    period_refused,      // the format cannot hold the period asked for: `reason`
     open_failed,         // the file `subject` could not be opened: `error`
     write_failed,        // the file `subject` could not be written: `error`
 };
@@ -61,7 +62,8 @@ inline RunFailure file_failure(RunFailureKind kind, std::string path, std::error
     return failure;
 }
 
-// A library that failed (library_failed), in its own words.
+// A library that failed (library_failed), or a period the format cannot
+// hold (period_refused), in its own words.
 inline RunFailure reason_failure(RunFailureKind kind, std::string reason)
 {
     RunFailure failure;

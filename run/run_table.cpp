@@ -133,6 +133,10 @@ std::optional<RunFailure> run_into(const TableRequest& command, const Destinatio
     RunResult result;
     try {
         result = write_outputs(command, to, where);
+    } catch (const std::range_error& error) {
+        // The calendar cannot hold the period: the input is refused, no
+        // file or library failed.
+        return reason_failure(RunFailureKind::period_refused, error.what());
     } catch (const std::runtime_error& error) {
         // The calendar's module could not be loaded or lacks the zone.
         return reason_failure(RunFailureKind::library_failed, error.what());

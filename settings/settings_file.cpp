@@ -14,6 +14,7 @@
 #include "files/file_descriptor.h"
 #include "files/file_lock.h"
 #include "files/message_text.h"
+#include "files/same_file.h"
 
 namespace velnor {
 
@@ -45,18 +46,17 @@ std::string_view bytes_of(const SettingsRecord& record)
 }
 
 // The file a rename must replace: when `path` is a symbolic link, the file
-// it names, so the user's link survives the save.
+// it names, so the user's link survives the save; a dangling link's too,
+// which the save then creates. Links that go round are left to the open,
+// which refuses them (ELOOP).
 std::string replacement_target(const std::string& path)
 {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
         return path;
     }
-    std::array<char, PATH_MAX> resolved{};
-    if (::realpath(path.c_str(), resolved.data()) == nullptr) {
-        return path;
-    }
-    return resolved.data();
+    const std::string resolved = link_target(path);
+    return resolved.empty() ? path : resolved;
 }
 
 // Only a regular file holds settings. Anything else at the path (a device a

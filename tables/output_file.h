@@ -44,29 +44,42 @@ private:
     std::string pending_;
 };
 
-// An output file held for one run: opened (created when missing) for
-// writing, locked, emptied; closed when it goes out of scope.
+// An output file held for one run. A regular file (or a new one) is
+// written into a hidden temporary file beside it and renamed over it when
+// closed, so that a full disk, a size limit or a kill part way leaves the
+// earlier file whole; through a symbolic link, the file the link names is
+// replaced and the link kept. A device or a pipe (/dev/stdout, a FIFO, what
+// a path under /dev or /proc names) is written directly, and so is a file
+// of several hard links, whose other names a rename would part from it.
 class OutputFile {
 public:
-    // Opens or creates `path` (UTF-8, any file name) write-only, locks it
-    // exclusively without waiting (lock_file: a flock and a record lock),
-    // then empties it when it is a regular file. Throws std::system_error
-    // when it cannot be opened (a named pipe without a reader included:
-    // ENXIO, never a wait) or another open file holds a lock on it, a
-    // flock or an fcntl/lockf lock (EWOULDBLOCK); a locked file is left
-    // untouched.
+    // Opens `path` (UTF-8, any file name) for writing as above; an existing
+    // file is opened too (write-only, never emptied) and locked
+    // exclusively without waiting (lock_file: a flock and a record lock)
+    // for as long as the run writes. Throws std::system_error when it
+    // cannot be opened (a named pipe without a reader included: ENXIO,
+    // never a wait; links that go round: ELOOP), the temporary file cannot
+    // be made, or another open file holds a lock on it, a flock or an
+    // fcntl/lockf lock (EWOULDBLOCK); a locked file is left untouched.
     explicit OutputFile(const std::string& path);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
+    // Removes the temporary file when close() has not put it in place.
+    ~OutputFile();
 
-    int descriptor() const { return file_.get(); }
+    int descriptor() const { return temporary_.valid() ? temporary_.get() : file_.get(); }
 
-    // Closes the file. Throws std::system_error when the close reports an
-    // error; the descriptor is released either way.
+    // Closes the file, and renames the temporary one into place. Throws
+    // std::system_error when the close or the rename fails (the temporary
+    // file is then removed, and the earlier file stays as it was); the
+    // descriptors are released either way.
     void close();
 
 private:
-    FileDescriptor file_;
+    FileDescriptor file_;       // the file itself when it exists: locked, or written directly
+    FileDescriptor temporary_;  // the temporary file written instead, if any
+    std::string temporary_path_;
+    std::string target_;  // the file the temporary one replaces
 };
 
 }  // namespace velnor

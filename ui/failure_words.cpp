@@ -51,6 +51,7 @@ std::string failure_words(const RunFailure& failure)
     case RunFailureKind::lookup_failed:
         return "The site cannot be looked up. " + lookup_words(failure.lookup);
     case RunFailureKind::library_failed:
+    case RunFailureKind::period_refused:
         return "The table cannot be made: " + failure.reason + ".";
     case RunFailureKind::open_failed:
         return file_words("cannot be created", failure);

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "zones/zone_file.h"
 
@@ -16,9 +20,13 @@ namespace velnor {
 namespace {
 
 constexpr const char* kDefaultFolder = "/usr/share/zoneinfo";
-// A zone file is a few kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxZoneFileBytes = 1 << 20;
+// A zone file is a few kilobytes (the largest under 4 KiB); anything far
+// larger is not one, and is refused before it is read.
+constexpr std::uintmax_t kMaxZoneFileBytes = 64 << 10;
 constexpr std::size_t kMagicBytes = 4;
+// The tz database nests zones three folders deep at most
+// (America/Argentina/Buenos_Aires).
+constexpr int kMaxZoneDepth = 8;
 
 std::filesystem::path zone_folder()
 {
@@ -93,13 +101,25 @@ std::vector<std::string> zone_names()
     if (error) {
         throw std::runtime_error("the zone folder " + root.string() + ": " + error.message());
     }
+    // Links to folders are followed (a database may link a folder to
+    // another), but into each folder once: two links to each other would
+    // otherwise make a walk without end.
+    std::set<std::pair<dev_t, ino_t>> entered;
+    struct stat status {};
+    if (::stat(root.c_str(), &status) == 0) {
+        entered.emplace(status.st_dev, status.st_ino);
+    }
     for (const std::filesystem::recursive_directory_iterator end; walk != end; walk.increment(error)) {
         if (error) {
             throw std::runtime_error("the zone folder " + root.string() + ": " + error.message());
         }
         const std::string name = walk->path().lexically_relative(root).generic_string();
-        if (walk->is_directory(error) && (name == "posix" || name == "right")) {
-            walk.disable_recursion_pending();
+        if (walk->is_directory(error)) {
+            const bool again =
+                ::stat(walk->path().c_str(), &status) != 0 || !entered.emplace(status.st_dev, status.st_ino).second;
+            if (again || walk.depth() >= kMaxZoneDepth || name == "posix" || name == "right") {
+                walk.disable_recursion_pending();
+            }
             continue;
         }
         const std::optional<std::string> magic = file_start(walk->path(), kMagicBytes);

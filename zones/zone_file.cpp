@@ -23,6 +23,10 @@ constexpr int kYearsPer400 = 400;
 constexpr std::int32_t kUsualSaveSeconds = 3600;
 // No clock has saved more than two hours (double summer time, Troll's).
 constexpr std::int32_t kLargestSaveSeconds = 7200;
+// The most changes a zone file lists: the tz database's most are under 250
+// (a "fat" file's to 2037 under 400). A file of many more is no zone, and
+// settling its saves would take time that grows with their square.
+constexpr std::uint32_t kMaxTransitions = 2000;
 
 struct Counts {
     std::uint32_t isut, isstd, leap, time, type, chars;
@@ -58,6 +62,10 @@ bool read_block(std::string_view bytes, std::size_t at, std::size_t time_bytes, 
     const Counts c = counts_at(bytes, at);
     if (c.type == 0 || c.chars == 0 || (c.isstd != 0 && c.isstd != c.type) || (c.isut != 0 && c.isut != c.type)) {
         why = "its counts are not those of a zone file";
+        return false;
+    }
+    if (c.time > kMaxTransitions) {
+        why = "it lists more than " + std::to_string(kMaxTransitions) + " changes";
         return false;
     }
     if (block_bytes(c, time_bytes) > bytes.size() - at - kHeaderBytes) {

@@ -44,6 +44,9 @@ TEST(FailureLine, SaysEachKindInOneLineNamingTheOption)
          kExitFileError},
         {"library failed, control characters escaped", reason_failure(RunFailureKind::library_failed, "no zone A\nB"),
          "velnor-table: no zone A\\nB\n", kExitFileError},
+        // A period the calendar cannot hold is input refused, not a file error.
+        {"period refused", reason_failure(RunFailureKind::period_refused, "no date after 3000"),
+         "velnor-table: no date after 3000\n", kExitBadInput},
         {"file not opened",
          file_failure(RunFailureKind::open_failed, "/x/t\tcsv",
                       std::make_error_code(std::errc::no_such_file_or_directory)),

@@ -30,6 +30,7 @@ TEST(HorizonOptions, ReadTheObserverAndTheAirOrKeepTheStandard)
         {{"--elevation", "30"}, 30, 1010, 10},
         {{"--elevation", "-430", "--pressure", "1060", "--temperature", "38.5"}, -430, 1060, 38.5},
         {{"--pressure", "0", "--temperature", "-90"}, 0, 0, -90},
+        {{"--pressure", "1100"}, 0, 1100, 10},
         {{"--elevation", "10000", "--temperature", "60"}, 10000, 1010, 60},
         {{"--elevation=-500"}, -500, 1010, 10},
     };
@@ -56,7 +57,10 @@ TEST(HorizonOptions, RefuseValuesOutOfRangeWithOneLine)
         {{"--elevation", "30m"}, {"--elevation", "\"30m\""}},
         {{"--elevation", "nan"}, {"--elevation", "\"nan\""}},
         {{"--elevation", "1", "--elevation", "2"}, {"--elevation", "once"}},
-        {{"--pressure", "-1"}, {"--pressure", "\"-1\"", "0 or more"}},
+        {{"--pressure", "-1"}, {"--pressure", "\"-1\"", "0 to 1100"}},
+        // No air is that dense: a slip that would give polar night in June.
+        {{"--pressure", "1100.01"}, {"--pressure", "\"1100.01\"", "0 to 1100"}},
+        {{"--pressure", "1e20"}, {"--pressure", "\"1e20\"", "0 to 1100"}},
         {{"--pressure", ""}, {"--pressure", "\"\""}},
         {{"--pressure", "inf"}, {"--pressure", "\"inf\""}},
         {{"--temperature", "-90.1"}, {"--temperature", "\"-90.1\"", "-90 to 60"}},

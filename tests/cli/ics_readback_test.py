@@ -156,13 +156,14 @@ for layout in ["day", "night"]:
         check(f"{layout} month {month}: the year's UIDs", chosen and not differing, str(differing[:2]))
 
 # An event the calendar cannot date (after the year 3000) is refused in one
-# line, and no file is left.
+# line as input the calendar cannot hold (2, not the file error's 1), and
+# no file is left.
 for zone_arguments in [["--zone", "-10"], ["--tz", "Pacific/Honolulu", "--layout", "night"]]:
     target = os.path.join(tempfile.mkdtemp(prefix="velnor-ics-"), "3000.ics")
     done = subprocess.run([TOOL, "--latitude", "21.3N", "--longitude", "157.86W", *zone_arguments, "--year", "3000",
                            "--month", "12", "--format", "ics", "--events", "sunrise,sunset", "-o", target],
                           capture_output=True, text=True)
-    check(f"3000 {zone_arguments}: refused", done.returncode == 1 and done.stderr.count("\n") == 1
+    check(f"3000 {zone_arguments}: refused", done.returncode == 2 and done.stderr.count("\n") == 1
           and "3000" in done.stderr, f"{done.returncode} {done.stderr!r}")
     check(f"3000 {zone_arguments}: no file", not os.path.exists(target))
 

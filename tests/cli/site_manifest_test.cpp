@@ -13,12 +13,15 @@ TEST(SiteManifest, ListsEachSiteWithItsPlaceCoordinatesZoneAndFile)
         {"Santa Rosa", "", 38.34416, -122.70638, "-8", "Santa_Rosa.csv"},
         {"Say \"hi\"", "", -33.86, 151.21, "+10", "Say_hi_.csv"},
         {"two\nlines", "", -0.0, 0, "+5.5", "two_lines.csv"},
+        {std::string("\x1b[31mRed\0\x7f", 10), "", 1, 2, "+1", "_31mRed_.csv"},
     });
     EXPECT_EQ(text, "site,place,latitude,longitude,zone,file\n"
                     "Berlin,\"Berlin, Germany\",52.52437,13.41053,Europe/Berlin,Berlin.csv\n"
                     "Santa Rosa,,38.34416,-122.70638,-8,Santa_Rosa.csv\n"
                     "\"Say \"\"hi\"\"\",,-33.86,151.21,+10,Say_hi_.csv\n"
-                    "\"two\nlines\",,0,0,+5.5,two_lines.csv\n");
+                    "\"two\nlines\",,0,0,+5.5,two_lines.csv\n"
+                    // NUL, ESC and DEL from a sites file reach no reader.
+                    "\\x1b[31mRed\\x00\\x7f,,1,2,+1,_31mRed_.csv\n");
 }
 
 TEST(SiteManifest, WritesZoneHoursSigned)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,26 @@ TEST(SitesFile, MakesNamesSafeAndTellsClashesApart)
     EXPECT_EQ(safe_file_names({"Berlin", "São Paulo", "berlin", "../etc/passwd", "", "Berlin", "a b"}, "csv"),
               (std::vector<std::string>{"Berlin.csv", "S_o_Paulo.csv", "berlin-2.csv", "_etc_passwd.csv", "site.csv",
                                         "Berlin-3.csv", "a_b.csv"}));
+}
+
+TEST(SitesFile, NamesTheLargestBatchOfOneNameApart)
+{
+    // As many sites as a sites file may hold, all of one name ("東京", no
+    // safe byte: "site"), one spelt in capitals, one that takes a number
+    // first: each number is tried once, so that this takes a moment, not
+    // half an hour.
+    std::vector<std::string> names(kMaxSites, "\xe6\x9d\xb1\xe4\xba\xac");
+    names[1] = "site-3";
+    names[kMaxSites / 2] = "SITE";
+    const std::vector<std::string> files = safe_file_names(names, "csv");
+    ASSERT_EQ(files.size(), kMaxSites);
+    EXPECT_EQ(files[0], "site.csv");
+    EXPECT_EQ(files[1], "site-3.csv");
+    EXPECT_EQ(files[2], "site-2.csv");
+    EXPECT_EQ(files[3], "site-4.csv");
+    EXPECT_EQ(files[kMaxSites / 2], "SITE-" + std::to_string(kMaxSites / 2 + 1) + ".csv");
+    EXPECT_EQ(files.back(), "site-" + std::to_string(kMaxSites) + ".csv");
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), kMaxSites);
 }
 
 TEST(BatchProgress, ShowsSitesDoneTheCurrentOneAndTheTimeLeft)
@@ -190,6 +212,12 @@ TEST(BatchProgress, KeepsTheLineNarrowerThanTheTerminal)
         // Characters, not bytes: each of these is one column.
         {34, "S\xc3\xa3o Paulo", "1/4 sites, S\xc3\xa3o P, about 0:03 left"},
         {20, "Santa Rosa", "1/4 sites, , about "},
+        // Display columns: each of these is two wide, and none is cut in half.
+        {34, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81",
+         "1/4 sites, \xe6\x9d\xb1\xe4\xba\xac, about 0:03 left"},
+        {33, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81",
+         "1/4 sites, \xe6\x9d\xb1\xe4\xba\xac, about 0:03 left"},
+        {32, "\xe6\x9d\xb1\xe4\xba\xac\xe9\x83\xbd\xe5\xba\x81", "1/4 sites, \xe6\x9d\xb1, about 0:03 left"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(progress_line(1, 4, c.current, 1.0, c.columns), c.line) << c.columns;

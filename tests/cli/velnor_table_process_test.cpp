@@ -136,7 +136,8 @@ TEST(VelnorTableProcess, AnswersHelpAndVersion)
 }
 
 // ulimit -f: the write fails with EFBIG and is reported like any failed
-// write, with what reached the file kept; the tool is not killed by SIGXFSZ.
+// write; the tool is not killed by SIGXFSZ. A file of -o is written
+// beside and renamed, so the earlier one stays whole and no part is left.
 TEST(VelnorTableProcess, ReportsAFileSizeLimitAsAFileWriteError)
 {
     constexpr rlim_t kLimitBytes = 1000;
@@ -148,13 +149,19 @@ TEST(VelnorTableProcess, ReportsAFileSizeLimitAsAFileWriteError)
     const std::string too_large = std::strerror(EFBIG);
     {
         const std::string path = dir.file("cut.txt");
+        write_bytes(path, "the earlier table\r\n");
         std::vector<std::string> args = may;
         args.insert(args.end(), {"-o", path});
         const ToolResult r = run_table_tool(args, "", kLimitBytes);
         EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal;
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(r.err, "velnor-table: File write error: " + path + ": " + too_large + "\n");
-        EXPECT_EQ(read_bytes(path), whole.substr(0, kLimitBytes));
+        EXPECT_EQ(read_bytes(path), "the earlier table\r\n");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            ++files;
+        }
+        EXPECT_EQ(files, 2U) << "cut.txt and the whole table's file, nothing beside";
     }
     {
         // Standard output sent to a file by the shell.

@@ -64,4 +64,36 @@ TEST(Utf8Text, GivesTheLengthOfTheSequenceAtTheStart)
     }
 }
 
+TEST(Utf8Text, GivesTheColumnsATerminalShows)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"ASCII", "Berlin", 6},
+        {"Latin with accents", "S\xc3\xa3o Paulo", 9},
+        {"CJK ideographs", "\xe6\x9d\xb1\xe4\xba\xac", 4},
+        {"hangul", "\xec\x84\x9c\xec\x9a\xb8", 4},
+        {"katakana and a fullwidth A", "\xe3\x82\xab\xef\xbc\xa1", 4},
+        {"emoji", "\xf0\x9f\x98\x80", 2},
+        {"combining acute", "e\xcc\x81", 1},
+        {"zero-width space",
+         "a\xe2\x80\x8b"
+         "b",
+         2},
+        {"the last of CJK's first block, the first after it", "\xe9\xbf\xbf\xea\x80\x80", 4},
+        {"just before hangul's first", "\xe1\x83\xbf", 1},
+        {"a stray byte",
+         "\xff"
+         "a",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text_columns(c.text), c.columns);
+    }
+}
+
 }  // namespace velnor

@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/build_paths.h"
 #include "tests/support/file_bytes.h"
@@ -264,11 +269,31 @@ TEST(PlaceIndex, RefusesAFileThatIsNotAWholeIndex)
     std::string wrong_offset = whole;
     // The first place's name pointing beyond the text.
     wrong_offset[sizeof(PlaceIndexHeader) + 16 + 3] = '\x7f';
+    // Sound offsets, unsound values: a coordinate of the first place, the
+    // order of the keys.
+    const auto with_double = [&whole](std::size_t at, double value) {
+        std::string bytes = whole;
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        return bytes;
+    };
+    const std::size_t first_place = sizeof(PlaceIndexHeader);
+    PlaceIndexHeader header{};
+    std::memcpy(&header, whole.data(), sizeof header);
+    const std::size_t first_key = first_place + std::size_t{header.place_count} * sizeof(PlaceRecord);
+    std::string keys_swapped = whole;
+    std::swap_ranges(keys_swapped.begin() + static_cast<std::ptrdiff_t>(first_key),
+                     keys_swapped.begin() + static_cast<std::ptrdiff_t>(first_key + sizeof(PlaceKey)),
+                     keys_swapped.begin() + static_cast<std::ptrdiff_t>(first_key + 1000 * sizeof(PlaceKey)));
     const std::pair<const char*, std::string> cases[] = {
         {"cut short", whole.substr(0, whole.size() / 2)},
         {"header only", whole.substr(0, sizeof(PlaceIndexHeader))},
         {"not an index", std::string(4096, 'x')},
         {"an offset beyond the text", wrong_offset},
+        {"a NaN latitude", with_double(first_place, std::nan(""))},
+        {"a latitude beyond the pole", with_double(first_place, 90.5)},
+        {"an infinite longitude", with_double(first_place + sizeof(double), -HUGE_VAL)},
+        {"a longitude beyond 180", with_double(first_place + sizeof(double), 181)},
+        {"keys out of order", keys_swapped},
     };
     const ScratchDir scratch;
     for (const auto& [what, bytes] : cases) {
@@ -279,6 +304,33 @@ TEST(PlaceIndex, RefusesAFileThatIsNotAWholeIndex)
         EXPECT_NE(opened.reason.find("damaged.index"), std::string::npos) << what << ": " << opened.reason;
     }
     EXPECT_EQ(PlaceIndex::open(scratch.file("missing.index")).index, nullptr);
+    // Only a regular file is read: a named pipe without a writer is
+    // refused at once, never waited on, and so is a folder.
+    const std::string pipe = scratch.file("pipe.index");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, scratch.file("")}) {
+        const PlaceIndex::Opened opened = PlaceIndex::open(path);
+        EXPECT_EQ(opened.index, nullptr) << path;
+        EXPECT_NE(opened.reason.find(path), std::string::npos) << opened.reason;
+    }
+}
+
+TEST(PlaceIndex, KeepsAnsweringWhenItsFileIsCutShortOrReplaced)
+{
+    // A package upgrade, or a cp over the file, while a batch looks up:
+    // the open index has what it read, and no page of the file it needs.
+    const ScratchDir scratch;
+    const std::string path = scratch.file("velnor-places.index");
+    write_bytes(path, read_bytes(kPlaceIndexFile));
+    const PlaceIndex::Opened opened = PlaceIndex::open(path);
+    ASSERT_NE(opened.index, nullptr) << opened.reason;
+    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+    write_bytes(path, std::string(4096, 'x'));
+    for (const char* query : {"Berlin", "Zürich", "Wien", "Troms", "Portsmouth, England"}) {
+        const std::vector<Place> found = opened.index->find(query);
+        ASSERT_FALSE(found.empty()) << query;
+        EXPECT_EQ(found.front().name, index().find(query).front().name) << query;
+    }
 }
 
 TEST(PlaceIndex, AnswersFromManyThreadsAtOnceAsFromOne)

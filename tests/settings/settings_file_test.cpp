@@ -213,6 +213,30 @@ TEST(SaveSettings, ReplacesTheFileALinkNamesAndKeepsTheLink)
     expect_bytes(read_bytes(real), counting_bytes(48));
 }
 
+// A link to a file not made yet (the settings kept in a synced folder) is
+// written through, not replaced by a plain file; links that go round are
+// refused and left as they are. The Export dialog's choices file is saved
+// the same way.
+TEST(SaveSettings, WritesThroughADanglingLinkAndRefusesALoop)
+{
+    ScratchDir folder;
+    std::filesystem::create_directory(folder.file("real"));
+    const std::string real = folder.file("real/VelnorExport.cfg");
+    const std::string dangling = folder.file("VelnorExport.cfg");
+    std::filesystem::create_symlink(std::filesystem::path("real") / "VelnorExport.cfg", dangling);
+    EXPECT_EQ(save_settings_bytes(dangling, "place=Berlin\n"), SaveOutcome::written);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(read_settings_bytes(real, 100), std::optional<std::string>("place=Berlin\n"));
+
+    const std::string loop_a = folder.file("a.cfg");
+    const std::string loop_b = folder.file("b.cfg");
+    std::filesystem::create_symlink("b.cfg", loop_a);
+    std::filesystem::create_symlink("a.cfg", loop_b);
+    EXPECT_EQ(save_settings_bytes(loop_a, "x"), SaveOutcome::not_opened);
+    EXPECT_TRUE(std::filesystem::is_symlink(loop_a));
+    EXPECT_EQ(std::filesystem::read_symlink(loop_a), "b.cfg");
+}
+
 TEST(SaveSettings, ReportsNotOpenedWhenNothingCanBeCreated)
 {
     struct Case {

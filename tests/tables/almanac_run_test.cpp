@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -355,7 +357,11 @@ TEST(AlmanacRun, RefreshesTheControlsOnceAfterTheTwilightParagraph)
         astro observer;
         const RunOutcome outcome = run_almanac(p, path, observer, [&] {
             ++calls;
-            seen = read_bytes(path);
+            // The run writes into a hidden file beside t.txt, renamed
+            // over it once whole: by now the paragraph is in it.
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+                seen += read_bytes(entry.path().string());
+            }
         });
         EXPECT_EQ(outcome, RunOutcome::done);
         EXPECT_EQ(calls, 1);
@@ -477,11 +483,12 @@ TEST(AlmanacRun, ReportsAFullDeviceAsAWriteError)
     }
 }
 
-TEST(AlmanacRun, StopsAtTheFirstFailedWriteAndKeepsWhatReachedTheFile)
+TEST(AlmanacRun, StopsAtTheFirstFailedWriteAndKeepsTheEarlierFile)
 {
     ScratchDir dir;
     const RunParameters p = example(2001, 5, false, false);
     const std::string whole = run_to_string(p, dir, "whole.txt");
+    write_bytes(dir.file("cut.txt"), "the earlier table\r\n");
     // A file size limit makes the writes fail part way through, as a disk
     // that fills would (EFBIG here, instead of the signal).
     constexpr rlim_t kLimitBytes = 1000;
@@ -499,7 +506,15 @@ TEST(AlmanacRun, StopsAtTheFirstFailedWriteAndKeepsWhatReachedTheFile)
 
     EXPECT_EQ(result.outcome, RunOutcome::write_failed);
     EXPECT_EQ(result.error, std::errc::file_too_large);
-    EXPECT_EQ(read_bytes(dir.file("cut.txt")), whole.substr(0, kLimitBytes));
+    // As a disk that fills would leave it: the earlier file whole, and
+    // nothing of the cut one beside it.
+    EXPECT_EQ(read_bytes(dir.file("cut.txt")), "the earlier table\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cut.txt", "whole.txt"}));
 }
 
 TEST(RunMessage, NamesEachOutcome)

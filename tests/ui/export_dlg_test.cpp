@@ -385,7 +385,10 @@ void ExportDlgTest::badFieldsShowRunsMessages_data()
                                          << "Enter a number.";
     QTest::newRow("pressure negative") << "exportPressureEdit"
                                        << "-1"
-                                       << "Enter a number of 0 or more.";
+                                       << "Enter a number between 0 and 1100.";
+    QTest::newRow("pressure above the highest measured") << "exportPressureEdit"
+                                                         << "1100.5"
+                                                         << "Enter a number between 0 and 1100.";
     QTest::newRow("temperature too cold") << "exportTemperatureEdit"
                                           << "-90.5"
                                           << "Enter a number between -90 and 60.";
