@@ -278,7 +278,10 @@ std::vector<std::string> safe_file_names(const std::vector<std::string>& names, 
         std::string candidate = safe;
         std::string key = stem_key;
         while (!taken.insert(key).second) {
-            const std::string number = "-" + std::to_string(next++);
+            // Appended, not "-" + to_string(): g++ 12 at -O3 warns falsely of
+            // an overflow in the operator+ that would make it.
+            std::string number(1, '-');
+            number += std::to_string(next++);
             candidate = safe + number;
             key = stem_key + number;
         }

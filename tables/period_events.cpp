@@ -135,18 +135,19 @@ void join_by_instant(std::vector<SkyInstant>& found, const RunClock& clock)
     found = std::move(joined);
 }
 
-// The clock's dates to ask again half a day later, in order, none twice.
+// The clock's dates to ask again half a day off, in order, none twice.
 // A day that held two events of a kind answered one of them, so an event
 // lost in a gap wider than any day can leave lies in the day of an event
-// at either end of the gap: that date's own day, whose later half the
-// next shifted day holds and whose earlier half the date before's does.
+// at either end of the gap: that date's own day, whose halves the shifted
+// days of the dates either side of it and its own hold (half a day later
+// or earlier, as the offset allows).
 std::vector<std::int64_t> dates_with_gaps(const PeriodEvents& events, const RunClock& clock, std::int64_t first_day,
                                           std::int64_t last_day)
 {
     std::vector<bool> wanted(static_cast<std::size_t>(last_day - first_day + 1), false);
     const auto mark = [&](std::int64_t instant) {
         const std::int64_t day = floor_quotient(instant + clock.offset_at(instant), kSecondsPerDay) + kUnixEpochOleDay;
-        for (const std::int64_t d : {day - 1, day}) {
+        for (const std::int64_t d : {day - 1, day, day + 1}) {
             if (d >= first_day && d <= last_day) {
                 wanted[static_cast<std::size_t>(d - first_day)] = true;
             }
