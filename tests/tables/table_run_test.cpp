@@ -179,30 +179,47 @@ TEST(TableRun, AZoneOfOneOffsetHasThePerDateSearchsRowsAtThatOffset)
 }
 
 // Where one date holds two events of a kind, the per-date search keeps
-// one; the pass finds the other by its instant. Tromso at +1 on
-// 2027-05-18: the Moon sets at 00:29:51 and again at 23:26:44.
+// one; the pass finds the other by its instant, on a day half a day later
+// at an offset east of Greenwich and half a day earlier west of it.
 TEST(TableRun, FindsTheSecondEventOfAKindThatOneDateHolds)
 {
-    const RunParameters params{69.65, -18.96, 1, 2027, 5, false, false};
-    astro observer;
-    const TableRun printed = table_run(params, nullptr, RowEvents::as_printed, observer);
-    const TableRun run = table_run(params, nullptr, RowEvents::by_instant, observer);
-    const std::int64_t first_set = unix_midnight(2027, 5, 18) - kHour + (29 * 60 + 51);
-    const std::int64_t second_set = unix_midnight(2027, 5, 18) - kHour + (23 * kHour + 26 * 60 + 44);
-    const auto has = [](const std::vector<std::pair<int, std::int64_t>>& events, std::int64_t at) {
-        return std::find(events.begin(), events.end(), std::pair<int, std::int64_t>{1, at}) != events.end();
+    const struct {
+        const char* name;
+        double latitude, longitude_west;
+        int offset_hours;
+        unsigned day;  // of May or June 2027
+        int month;
+        std::int64_t kept, second;  // seconds of the day, at the offset
+    } cases[] = {
+        // The Moon sets at 00:29:51 and again at 23:26:44.
+        {"Tromso at +1", 69.65, -18.96, 1, 18, 5, 29 * 60 + 51, 23 * kHour + 26 * 60 + 44},
+        // The Moon sets at 00:01:32 and again at 23:07:27, then stays down for days.
+        {"Cambridge Bay at -6", 69.1139, 105.0528, -6, 14, 6, 60 + 32, 23 * kHour + 7 * 60 + 27},
     };
-    const auto printed_events = instants(printed.rows, false, kHour);
-    EXPECT_TRUE(has(printed_events, first_set));
-    EXPECT_FALSE(has(printed_events, second_set));
-    // The row keeps the per-date search's answer; the pass holds both.
-    EXPECT_EQ(printed_cells(run.rows[17], false), printed_cells(printed.rows[17], false));
-    std::vector<std::pair<int, std::int64_t>> found;
-    for (const SkyInstant& e : run.events.kinds[1]) {
-        found.emplace_back(1, e.unix_seconds);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunParameters params{
+            c.latitude, c.longitude_west, static_cast<double>(c.offset_hours), 2027, c.month, false, false};
+        astro observer;
+        const TableRun printed = table_run(params, nullptr, RowEvents::as_printed, observer);
+        const TableRun run = table_run(params, nullptr, RowEvents::by_instant, observer);
+        const std::int64_t midnight =
+            unix_midnight(2027, static_cast<unsigned>(c.month), c.day) - c.offset_hours * kHour;
+        const auto has = [](const std::vector<std::pair<int, std::int64_t>>& events, std::int64_t at) {
+            return std::find(events.begin(), events.end(), std::pair<int, std::int64_t>{1, at}) != events.end();
+        };
+        const auto printed_events = instants(printed.rows, false, c.offset_hours * kHour);
+        EXPECT_TRUE(has(printed_events, midnight + c.kept));
+        EXPECT_FALSE(has(printed_events, midnight + c.second));
+        // The row keeps the per-date search's answer; the pass holds both.
+        EXPECT_EQ(printed_cells(run.rows[c.day - 1], false), printed_cells(printed.rows[c.day - 1], false));
+        std::vector<std::pair<int, std::int64_t>> found;
+        for (const SkyInstant& e : run.events.kinds[1]) {
+            found.emplace_back(1, e.unix_seconds);
+        }
+        EXPECT_TRUE(has(found, midnight + c.kept));
+        EXPECT_TRUE(has(found, midnight + c.second));
     }
-    EXPECT_TRUE(has(found, first_set));
-    EXPECT_TRUE(has(found, second_set));
 }
 
 TEST(TableRun, GivesEachEventTheOffsetInForceAtItsInstant)
@@ -313,14 +330,16 @@ TEST(TableRun, ApiasRowsFollowItsClockAcrossTheSkippedDay)
 {
     const ZoneClock apia = apia_2011_2012();
     astro observer;
-    const TableRun july = table_run({-13.8333, 171.75, 0, 2012, 7, false, false}, &apia, RowEvents::as_printed, observer);
+    const TableRun july =
+        table_run({-13.8333, 171.75, 0, 2012, 7, false, false}, &apia, RowEvents::as_printed, observer);
     ASSERT_EQ(july.clock_rows.size(), 31u);
     for (const ClockRow& row : july.clock_rows) {
         EXPECT_GT(row.values.sunrise, 6.0 / 24);
         EXPECT_LT(row.values.sunrise, 7.0 / 24);
         EXPECT_EQ(row.utc_offsets[static_cast<std::size_t>(EventKind::sunrise)], 13 * kHour);
     }
-    const TableRun december = table_run({-13.8333, 171.75, 0, 2011, 12, false, false}, &apia, RowEvents::as_printed, observer);
+    const TableRun december =
+        table_run({-13.8333, 171.75, 0, 2011, 12, false, false}, &apia, RowEvents::as_printed, observer);
     ASSERT_EQ(december.clock_rows.size(), 31u);
     for (std::size_t k = 0; k < kEventKinds; ++k) {
         EXPECT_LT(event_value(december.clock_rows[29].values, static_cast<EventKind>(k)), 0) << k;
@@ -337,7 +356,8 @@ TEST(TableRun, RowsBefore1970HoldTheirEvents)
 {
     const ZoneClock berlin_1890{"Europe/Berlin", {{-2524521600, 3208, 0}}};
     astro observer;
-    const TableRun june = table_run({52.52, -13.405, 0, 1890, 6, false, false}, &berlin_1890, RowEvents::as_printed, observer);
+    const TableRun june =
+        table_run({52.52, -13.405, 0, 1890, 6, false, false}, &berlin_1890, RowEvents::as_printed, observer);
     ASSERT_EQ(june.clock_rows.size(), 30u);
     for (const ClockRow& row : june.clock_rows) {
         EXPECT_GT(row.values.sunrise, 3.5 / 24);
