@@ -31,7 +31,7 @@ const std::vector<std::string_view>& selectable_event_names()
         }
         all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter",
                                "sun_altitude_morning", "sun_altitude_evening", "dark_window_begins", "dark_window_ends",
-                               "moon_transit", "solunar_major", "solunar_minor"});
+                               "moon_transit", "solunar_major", "solunar_minor", "golden_hour", "blue_hour"});
         return all;
     }();
     return names;
