@@ -68,7 +68,9 @@ RunResult write_calendar(const TableRequest& command, DataTable table, int table
 {
     table.events =
         command.events ? *command.events : EventSelection::calendar_default(!command.figures.sun_altitudes_deg.empty());
-    return write_text(command.output, calendar_text(calendar_file(table, calendar_site_name(command))), table_fd);
+    CalendarFile file = calendar_file(table, calendar_site_name(command));
+    file.remind_minutes = command.remind_minutes;
+    return write_text(command.output, calendar_text(file), table_fd);
 }
 
 // Whether the command's rows need their golden or blue hours (--events).
