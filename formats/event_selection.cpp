@@ -80,6 +80,16 @@ bool EventSelection::has_any_phase() const
     return false;
 }
 
+void ask_event_figures(const EventSelection& selection, FigureRequest& request)
+{
+    if (selection.has_moon_transit()) {
+        request.moon_transits = true;
+    }
+    if (selection.has_solunar(true) || selection.has_solunar(false)) {
+        request.solunar = true;
+    }
+}
+
 std::optional<EventSelection> parse_event_selection(std::string_view list)
 {
     EventSelection selection;

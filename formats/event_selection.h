@@ -8,6 +8,7 @@
 
 #include "engine/principal_phases.h"
 #include "tables/event_records.h"
+#include "tables/observer_figures.h"
 
 namespace velnor {
 
@@ -74,6 +75,10 @@ public:
 private:
     std::bitset<kSelectableEvents> chosen_;
 };
+
+// Asks in `request` the figures the chosen events are taken from: the
+// Moon's transits for moon_transit, the solunar periods for theirs.
+void ask_event_figures(const EventSelection& selection, FigureRequest& request);
 
 // Reads "sunrise,sunset,full_moon": names of selectable_event_names joined
 // by commas, in any order and case, repeats allowed. nullopt for an empty
