@@ -14,8 +14,11 @@ import csv
 import datetime as dt
 import io
 import json
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 import icalendar
 
@@ -145,6 +148,20 @@ in_range = april_uids("--from", "2027-03-01", "--to", "2027-05-31")
 check("UIDs: March to May holds April's", in_range == april,
       f"{len(in_range)} against {len(april)}: "
       f"{[(k, v, april.get(k)) for k, v in in_range.items() if april.get(k) != v][:2]}")
+
+# A batch takes the range: each site's file is its single run's, byte for byte.
+folder = tempfile.mkdtemp(prefix="velnor-range-")
+sites = os.path.join(folder, "sites.csv")
+with open(sites, "w", encoding="utf-8") as out:
+    out.write("name,latitude,longitude,tz\nlisbon,38.72N,9.14W,Europe/Lisbon\ntromso,69.65N,18.96E,Europe/Oslo\n")
+os.mkdir(os.path.join(folder, "out"))
+BATCH = ["--from", "2027-12-30", "--days", "4", "--format", "ics", "--events", f"sunrise,{HOURS}", "--remind", "5"]
+run("--sites", sites, *BATCH, "-o", os.path.join(folder, "out") + "/")
+for name, site in [("lisbon", LISBON), ("tromso", ["--latitude", "69.65N", "--longitude", "18.96E", "--tz",
+                                                  "Europe/Oslo"])]:
+    with open(os.path.join(folder, "out", name + ".ics"), "rb") as written:
+        check(f"batch {name}: the single run's bytes", written.read() == run(*site, *BATCH))
+shutil.rmtree(folder)
 
 for fault in FAULTS:
     print(fault)
