@@ -134,12 +134,10 @@ icalcomponent* event_component(const velnor_calendar_event& event, const char* t
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int velnor_calendar_text(const char* product, const char* zone_name,
-                                                                           const velnor_calendar_onset* onsets,
-                                                                           size_t onset_count, int64_t stamp,
-                                                                           const velnor_calendar_site* site,
-                                                                           const velnor_calendar_event* events,
-                                                                           size_t count, velnor_sink text_sink)
+extern "C" __attribute__((visibility("default"))) int
+velnor_calendar_text(const char* product, const char* zone_name, const velnor_calendar_onset* onsets,
+                     size_t onset_count, int64_t stamp, const velnor_calendar_site* site,
+                     const velnor_calendar_event* events, size_t count, velnor_sink text_sink)
 {
     const char* tzid = zone_name[0] != '\0' ? zone_name : nullptr;
     if (tzid != nullptr && onset_count == 0) {

@@ -68,8 +68,8 @@ enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CAL
 // could bear on is refused.
 typedef int (*velnor_calendar_text_function)(const char* product, const char* zone_name,
                                              const velnor_calendar_onset* onsets, size_t onset_count, int64_t stamp,
-                                             const velnor_calendar_site* site,
-                                             const velnor_calendar_event* events, size_t count, velnor_sink text);
+                                             const velnor_calendar_site* site, const velnor_calendar_event* events,
+                                             size_t count, velnor_sink text);
 }
 
 inline constexpr const char* kCalendarModuleFile = "velnor-calendar.so";

@@ -132,8 +132,8 @@ PeriodOptions add_period_options(CLI::App& app)
                                    "YYYY-MM-DD or today, with --to or --days, e.g.\n"
                                    "--from 2027-03-15 --to 2027-05-14")
                        ->type_name("DATE");
-    options.to = add_text_option(app, "--to", "the range's last date, included: YYYY-MM-DD or\ntoday")
-                     ->type_name("DATE");
+    options.to =
+        add_text_option(app, "--to", "the range's last date, included: YYYY-MM-DD or\ntoday")->type_name("DATE");
     options.days = add_text_option(app, "--days", "the range's number of dates, e.g. --days 60")->type_name("N");
     return options;
 }

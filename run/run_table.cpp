@@ -121,8 +121,7 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     const RowEvents row_events = command.format == TableFormat::text ? RowEvents::as_printed : RowEvents::by_instant;
     // The golden and blue hours are spans between crossings the pass
     // finds with the asked altitudes; only the asked ones are written.
-    const FigureRequest request =
-        asks_photo_hours(command) ? with_photo_hour_edges(command.figures) : command.figures;
+    const FigureRequest request = asks_photo_hours(command) ? with_photo_hour_edges(command.figures) : command.figures;
     const TableRun run = table_run(command.params, command.zone_clock ? &*command.zone_clock : nullptr, row_events,
                                    observer, request.sun_altitudes_deg);
     const bool needs_figures = command.format != TableFormat::text || command.chart;

@@ -26,10 +26,10 @@ struct CivilDate {
 
 // Why a range is refused.
 enum class RangeFault {
-    not_a_date,    // --from or --to is not an ISO date (YYYY-MM-DD) that exists
-    outside_years, // a date falls outside kFirstTableYear..kLastTableYear
-    backwards,     // --to is before --from
-    bad_day_count, // --days is not a whole number from 1 on
+    not_a_date,     // --from or --to is not an ISO date (YYYY-MM-DD) that exists
+    outside_years,  // a date falls outside kFirstTableYear..kLastTableYear
+    backwards,      // --to is before --from
+    bad_day_count,  // --days is not a whole number from 1 on
 };
 
 // "2027-03-15": a date that exists, with four digits of year and two of

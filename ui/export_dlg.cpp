@@ -197,8 +197,8 @@ void ExportDlg::create_controls(const ExportStart& start)
     form->addRow(QStringLiteral("Time zone:"), row_of({zone_sign_, zone_box_}, zone_box_, this));
     form->addRow(QStringLiteral("Zone name:"), zone_name_);
     form->addRow(QStringLiteral("Period:"), row_of({period_kind_, month_list_, year_box_}, month_list_, this));
-    form->addRow(QStringLiteral("Dates:"), row_of({from_box_, new QLabel(QStringLiteral("to"), this), to_box_}, nullptr,
-                                                 this));
+    form->addRow(QStringLiteral("Dates:"),
+                 row_of({from_box_, new QLabel(QStringLiteral("to"), this), to_box_}, nullptr, this));
     form->addRow(QStringLiteral("Layout:"), layout_list_);
     form->addRow(QStringLiteral("Format:"), format_list_);
     form->addRow(QStringLiteral("Figures:"), figure_list_);
@@ -265,8 +265,8 @@ void ExportDlg::create_event_controls()
     event_list_->setObjectName(QStringLiteral("exportEvents"));
     event_list_->setToolTip(QStringLiteral("The events to keep; none ticked: velnor-table's default."));
     for (const std::string_view name : offered_event_names()) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                                         event_list_);
+        auto* item =
+            new QListWidgetItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), event_list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -103,7 +103,8 @@ TEST(RangeOptions, RefuseWhatIsNotARange)
 // --remind takes 0 to 1440 minutes, for the calendar only.
 TEST(RangeOptions, RemindTakesMinutesForTheCalendar)
 {
-    for (const auto& [minutes, taken] : std::vector<std::pair<const char*, int>>{{"0", 0}, {"30", 30}, {"1440", 1440}}) {
+    for (const auto& [minutes, taken] :
+         std::vector<std::pair<const char*, int>>{{"0", 0}, {"30", 30}, {"1440", 1440}}) {
         const ParsedCommandLine parsed =
             parse({"--year", "2027", "--month", "3", "--format", "ics", "--remind", minutes});
         ASSERT_TRUE(parsed.command) << parsed.error_text;

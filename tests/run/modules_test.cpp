@@ -34,8 +34,14 @@ std::size_t count_of(const std::string& text, const std::string& piece)
 CalendarFile berlin_calendar()
 {
     const std::optional<ZoneClock> clock = zone_clock("Europe/Berlin", kYear2027Start, kYear2027End);
-    CalendarFile file{"Europe/Berlin", zone_onsets(*clock, kYear2027Start, kYear2027End), kYear2027Start, {},
-                      "Berlin, Germany", 52.52, 13.405, 30};
+    CalendarFile file{"Europe/Berlin",
+                      zone_onsets(*clock, kYear2027Start, kYear2027End),
+                      kYear2027Start,
+                      {},
+                      "Berlin, Germany",
+                      52.52,
+                      13.405,
+                      30};
     file.events.push_back({"a@velnor", "Sunrise", "", kYear2027Start + 27000, kYear2027Start + 30600, false, {}});
     file.events.push_back({"b@velnor", "Solunar major", "Two hours", kYear2027Start + 39600, kYear2027Start + 43200,
                            false, CalendarEvent::End{kYear2027Start + 46800, kYear2027Start + 50400, false}});

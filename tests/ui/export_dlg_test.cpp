@@ -283,20 +283,27 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
     QTest::newRow("icalendar of golden and blue hours with a reminder")
         << "iCalendar"
         << "Europe/Lisbon" << false << "iCalendar Files (*.ics) ics"
-        << QStringList{"--tz", "Europe/Lisbon", "--format", "ics", "--events", "golden_hour,blue_hour,sunrise",
+        << QStringList{"--tz",     "Europe/Lisbon",
+                       "--format", "ics",
+                       "--events", "golden_hour,blue_hour,sunrise",
                        "--remind", "30"}
         << QStringList{};
     QTest::newRow("icalendar of an angler's range by night")
         << "iCalendar"
         << "Europe/Lisbon" << true << "iCalendar Files (*.ics) ics"
-        << QStringList{"--tz",     "Europe/Lisbon", "--layout", "night", "--format", "ics",
+        << QStringList{"--tz",     "Europe/Lisbon",
+                       "--layout", "night",
+                       "--format", "ics",
                        "--events", "solunar_major,solunar_minor,full_moon,new_moon,dark_window_begins",
-                       "--remind", "0",  "--from", "2027-12-20", "--to", "2028-01-10"}
+                       "--remind", "0",
+                       "--from",   "2027-12-20",
+                       "--to",     "2028-01-10"}
         << QStringList{};
     QTest::newRow("csv of a range across months with the golden hour")
         << "CSV"
         << "" << false << "CSV Files (*.csv) csv"
-        << QStringList{"--format", "csv", "--events", "golden_hour,sunset", "--from", "2027-03-15", "--to", "2027-05-14"}
+        << QStringList{"--format", "csv",        "--events", "golden_hour,sunset",
+                       "--from",   "2027-03-15", "--to",     "2027-05-14"}
         << QStringList{};
     QTest::newRow("json of a range with figures")
         << "JSON"
@@ -550,17 +557,20 @@ void ExportDlgTest::refusedRangesAndEvents_data()
     QTest::newRow("backwards") << "iCalendar"
                                << "2027-03-10"
                                << "2027-03-01"
-                               << "" << "Enter a last date on or after the first."
+                               << ""
+                               << "Enter a last date on or after the first."
                                << "exportToEdit";
     QTest::newRow("a chart of a range") << "Chart (SVG)"
                                         << "2027-03-01"
                                         << "2027-03-10"
-                                        << "" << "The chart draws a month or a year: choose By Month or By Year."
+                                        << ""
+                                        << "The chart draws a month or a year: choose By Month or By Year."
                                         << "exportFromEdit";
     QTest::newRow("dark windows by day") << "iCalendar"
                                          << ""
                                          << ""
-                                         << "dark_window_ends" << "The dark windows are the night's: choose By Night."
+                                         << "dark_window_ends"
+                                         << "The dark windows are the night's: choose By Night."
                                          << "exportEvents";
     QTest::newRow("phases in CSV")
         << "CSV"
@@ -590,8 +600,10 @@ void ExportDlgTest::refusedRangesAndEvents()
         control<QLineEdit>(dialog, "exportToEdit")->setText(to);
     }
     if (!event.isEmpty()) {
-        control<QListWidget>(dialog, "exportEvents")->findItems(event, Qt::MatchExactly).front()->setCheckState(
-            Qt::Checked);
+        control<QListWidget>(dialog, "exportEvents")
+            ->findItems(event, Qt::MatchExactly)
+            .front()
+            ->setCheckState(Qt::Checked);
     }
     services.save_answer = scratch_path(QStringLiteral("refused"));
 
