@@ -280,10 +280,14 @@ void ExportDlg::create_event_controls()
     remind_box_->setSpecialValueText(QStringLiteral("None"));
     remind_box_->setSuffix(QStringLiteral(" minutes before"));
     const auto follow_format = [this](int index) {
-        const bool known = index >= 0;
-        const ExportFormat* format = known ? &export_formats().at(static_cast<std::size_t>(index)) : nullptr;
-        event_list_->setEnabled(format != nullptr && takes_events(*format));
-        remind_box_->setEnabled(format != nullptr && !format->chart && format->format == TableFormat::ics);
+        if (index < 0) {
+            event_list_->setEnabled(false);
+            remind_box_->setEnabled(false);
+            return;
+        }
+        const ExportFormat format = export_formats().at(static_cast<std::size_t>(index));
+        event_list_->setEnabled(takes_events(format));
+        remind_box_->setEnabled(!format.chart && format.format == TableFormat::ics);
     };
     follow_format(format_list_->currentIndex());
     connect(format_list_, &QComboBox::currentIndexChanged, this, follow_format);
