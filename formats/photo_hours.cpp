@@ -1,8 +1,11 @@
 #include "formats/photo_hours.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "dates/time_units.h"
 #include "tables/named_sun_altitudes.h"
+#include "tables/period_events.h"
 
 namespace velnor {
 
@@ -15,12 +18,44 @@ const AltitudeCrossings* crossings_of(const std::vector<AltitudeCrossings>& all,
     return at == all.end() ? nullptr : &*at;
 }
 
-// The hour between the altitudes `low` and `high`: rising from low to high
-// in the morning, setting from high to low in the evening.
-PhotoHour hour_between(const AltitudeCrossings* low, const AltitudeCrossings* high)
+// One edge of a row: its rising and setting values, and its state.
+struct Edge {
+    double morning;
+    double evening;
+    EventState state;
+};
+
+// The edge at `altitude_deg` of a row, none when the row lacks it. With
+// `next`, a setting crossing the row lacks is the next date's that comes
+// before that date's rising one (or where it has none), a day later.
+std::optional<Edge> edge_of(const std::vector<AltitudeCrossings>& row, const std::vector<AltitudeCrossings>* next,
+                            double altitude_deg)
+{
+    const AltitudeCrossings* own = crossings_of(row, altitude_deg);
+    if (own == nullptr) {
+        return std::nullopt;
+    }
+    Edge edge{own->morning, own->evening, own->state};
+    // By day a setting crossing before the rising one is the previous
+    // evening's, not this row's.
+    const bool own_evening = edge.evening >= 0 && (edge.morning < 0 || edge.evening > edge.morning);
+    if (next != nullptr && !own_evening) {
+        edge.evening = -1;
+        const AltitudeCrossings* later = crossings_of(*next, altitude_deg);
+        if (later != nullptr && later->evening >= 0 && (later->morning < 0 || later->evening < later->morning)) {
+            edge.evening = 1 + later->evening;
+            edge.state = EventState::occurs;
+        }
+    }
+    return edge;
+}
+
+// The hour between the edges `low` and `high`: rising from low to high in
+// the morning, setting from high to low in the evening.
+PhotoHour hour_between(const std::optional<Edge>& low, const std::optional<Edge>& high)
 {
     PhotoHour hour;
-    if (low == nullptr || high == nullptr) {
+    if (!low || !high) {
         hour.state = EventState::down;
         return hour;
     }
@@ -42,6 +77,32 @@ PhotoHour hour_between(const AltitudeCrossings* low, const AltitudeCrossings* hi
     return hour;
 }
 
+// The setting crossings, as the next row would hold them, of the date after
+// the last row of `run`, for the altitudes of `widened` in the order the
+// pass found them: the first of each before that date's first rising one.
+std::vector<AltitudeCrossings> crossings_after(const TableRun& run, const FigureRequest& widened)
+{
+    std::vector<AltitudeCrossings> after;
+    if (!run.events.site_taken || run.rows.empty()) {
+        return after;
+    }
+    const PeriodRow& last = run.rows.back();
+    const std::int64_t start = last.start_unix + std::llround(last.length_days * kSecondsPerDay);
+    for (std::size_t i = 0; i < widened.sun_altitudes_deg.size(); ++i) {
+        const std::vector<SkyInstant> dusks =
+            events_between(run.events, altitude_dusk_kind(i), start, start + kSecondsPerHalfDay);
+        const std::vector<SkyInstant> dawns =
+            events_between(run.events, altitude_dawn_kind(i), start, start + kSecondsPerHalfDay);
+        double evening = -1;
+        if (!dusks.empty() && (dawns.empty() || dusks.front().unix_seconds < dawns.front().unix_seconds)) {
+            // Counted from the last row's start, less the day edge_of adds.
+            evening = days_from(dusks.front(), last.start_unix) - 1;
+        }
+        after.push_back({widened.sun_altitudes_deg[i], -1, evening, EventState::occurs});
+    }
+    return after;
+}
+
 }  // namespace
 
 FigureRequest with_photo_hour_edges(const FigureRequest& request)
@@ -56,23 +117,37 @@ FigureRequest with_photo_hour_edges(const FigureRequest& request)
     return widened;
 }
 
-PhotoHours photo_hours(const std::vector<AltitudeCrossings>& crossings)
+PhotoHours photo_hours(const std::vector<AltitudeCrossings>& crossings, const std::vector<AltitudeCrossings>* next)
 {
-    const AltitudeCrossings* civil = crossings_of(crossings, kBlueHourLowAltitude);
-    const AltitudeCrossings* blue_top = crossings_of(crossings, kBlueHourAltitude);
-    const AltitudeCrossings* golden_top = crossings_of(crossings, kGoldenHourAltitude);
+    const std::optional<Edge> civil = edge_of(crossings, next, kBlueHourLowAltitude);
+    const std::optional<Edge> blue_top = edge_of(crossings, next, kBlueHourAltitude);
+    const std::optional<Edge> golden_top = edge_of(crossings, next, kGoldenHourAltitude);
     return {hour_between(blue_top, golden_top), hour_between(civil, blue_top)};
 }
 
-PhotoHours take_photo_hours(ObserverFigures& figures, const FigureRequest& asked)
+std::vector<PhotoHours> take_photo_hours(std::vector<ObserverFigures>& figures, const FigureRequest& asked,
+                                         const TableRun& run, const FigureRequest& widened)
 {
-    PhotoHours hours = photo_hours(figures.sun_altitudes);
+    // By night a row runs noon to noon: its evening never passes it.
+    const bool by_night = run.params.by_night;
+    const std::vector<AltitudeCrossings> after =
+        by_night ? std::vector<AltitudeCrossings>{} : crossings_after(run, widened);
+    std::vector<PhotoHours> hours;
+    hours.reserve(figures.size());
+    for (std::size_t r = 0; r < figures.size(); ++r) {
+        const std::vector<AltitudeCrossings>* next = by_night                 ? nullptr
+                                                     : r + 1 < figures.size() ? &figures[r + 1].sun_altitudes
+                                                                              : &after;
+        hours.push_back(photo_hours(figures[r].sun_altitudes, next));
+    }
     const auto unasked = [&asked](const AltitudeCrossings& c) {
         return std::find(asked.sun_altitudes_deg.begin(), asked.sun_altitudes_deg.end(), c.altitude_deg) ==
                asked.sun_altitudes_deg.end();
     };
-    figures.sun_altitudes.erase(std::remove_if(figures.sun_altitudes.begin(), figures.sun_altitudes.end(), unasked),
-                                figures.sun_altitudes.end());
+    for (ObserverFigures& row : figures) {
+        row.sun_altitudes.erase(std::remove_if(row.sun_altitudes.begin(), row.sun_altitudes.end(), unasked),
+                                row.sun_altitudes.end());
+    }
     return hours;
 }
 

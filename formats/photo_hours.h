@@ -6,6 +6,7 @@
 
 #include "engine/event_state.h"
 #include "tables/observer_figures.h"
+#include "tables/table_run.h"
 
 namespace velnor {
 
@@ -37,12 +38,21 @@ struct PhotoHours {
 FigureRequest with_photo_hour_edges(const FigureRequest& request);
 
 // The hours of a row from its crossings, which hold the three edges. A
-// span is given only when both its edges happen, in order: never half.
-PhotoHours photo_hours(const std::vector<AltitudeCrossings>& crossings);
+// span is given only when both its edges happen, in order: never half. By
+// day (`next` given: the next date's crossings) an evening edge that falls
+// after midnight (the summer dusk of 60 degrees north) is the next date's
+// setting crossing that comes before that date's rising one: the span ends
+// past the row, its value above 1.
+PhotoHours photo_hours(const std::vector<AltitudeCrossings>& crossings,
+                       const std::vector<AltitudeCrossings>* next = nullptr);
 
-// Takes from `figures` the crossings of the altitudes `asked` does not
-// name (those with_photo_hour_edges added), after reading their hours.
-PhotoHours take_photo_hours(ObserverFigures& figures, const FigureRequest& asked);
+// The hours of every row of `figures`, the figures of `run`'s rows for
+// `widened` (with_photo_hour_edges of `asked`): by day each with the next
+// date's crossings, as photo_hours, the last row's from the run's pass
+// beyond the period. Then takes from each row the crossings of the
+// altitudes `asked` does not name.
+std::vector<PhotoHours> take_photo_hours(std::vector<ObserverFigures>& figures, const FigureRequest& asked,
+                                         const TableRun& run, const FigureRequest& widened);
 
 // "golden_hour" or "blue_hour": the --events name and the fields' prefix.
 const char* photo_hour_name(bool golden);

@@ -128,10 +128,7 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     std::vector<ObserverFigures> figures = needs_figures ? run_figures(run, request) : std::vector<ObserverFigures>{};
     std::vector<PhotoHours> hours;
     if (asks_photo_hours(command)) {
-        hours.reserve(figures.size());
-        for (ObserverFigures& row_figures : figures) {
-            hours.push_back(take_photo_hours(row_figures, command.figures));
-        }
+        hours = take_photo_hours(figures, command.figures, run, request);
     }
     where = command.output;
     const int table_fd = descriptor_for(command.output, to.open.table_fd, to);

@@ -100,6 +100,19 @@ for month, state in [("12", "down"), ("6", "up")]:
     spans = [e for e in events(*TROMSO, "--month", month, "--events", "golden_hour")]
     check(f"Tromsø {month}: no golden hour in the calendar", not spans, str(len(spans)))
 
+# Helsinki's June: the evening's blue hour ends after midnight, by day
+# on the next date, the same span as by night, the month's last included.
+HELSINKI = ["--latitude", "60.17N", "--longitude", "24.94E", "--tz", "Europe/Helsinki", "--year", "2027",
+            "--month", "6", "--format", "csv", "--events", "blue_hour"]
+by_layout = {}
+for layout in ["day", "night"]:
+    by_layout[layout] = [tuple(row[f"blue_hour_evening_{end}_{part}"] for end in ("start", "end")
+                               for part in ("date", "time"))
+                         for row in csv.DictReader(io.StringIO(run(*HELSINKI, "--layout", layout).decode()))]
+check("Helsinki: every evening's blue hour", all(all(span) for span in by_layout["day"]), str(by_layout["day"][:2]))
+check("Helsinki: past midnight", sum(span[0] != span[2] for span in by_layout["day"]) > 20)
+check("Helsinki: by day as by night", by_layout["day"] == by_layout["night"])
+
 # --remind 30: one alarm per event, half an hour before it.
 reminded = events(*LISBON, *MARCH, "--events", f"sunrise,sunset,{HOURS}", "--remind", "30")
 alarms = [[a for a in e.subcomponents if a.name == "VALARM"] for e in reminded]

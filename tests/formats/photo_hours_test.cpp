@@ -125,6 +125,29 @@ TEST(PhotoHours, GiveNoHalfSpan)
     }
 }
 
+// By day an evening edge after midnight is the next date's setting
+// crossing before its rising one: the evening's blue hour of Helsinki in
+// June ends past the row, and the next row's early crossing is not its own.
+TEST(PhotoHours, EndAnEveningPastMidnightByDay)
+{
+    const Edges today{0.10, -1, 0.12, 0.985, 0.18, 0.90, EventState::crosses};
+    const Edges tomorrow{0.105, 0.004, 0.125, 0.986, 0.185, 0.901};
+    const Edges after{0.11, 0.006, 0.13, 0.987, 0.19, 0.902};
+    const std::vector<AltitudeCrossings> next = crossings(tomorrow);
+    const std::vector<AltitudeCrossings> later = crossings(after);
+    PhotoHours hours = photo_hours(crossings(today), &next);
+    expect_span(hours.blue.evening, 0.985, 1.004);
+    expect_span(hours.golden.evening, 0.90, 0.985);
+    EXPECT_EQ(hours.blue.state, EventState::occurs);
+    hours = photo_hours(next, &later);
+    expect_span(hours.blue.morning, 0.105, 0.125);
+    expect_span(hours.blue.evening, 0.986, 1.006);
+    // Without the next date (the period's last, or by night) no half-span.
+    hours = photo_hours(crossings(today));
+    EXPECT_FALSE(hours.blue.evening);
+    EXPECT_EQ(hours.blue.state, EventState::crosses);
+}
+
 // The edges are added to the asked altitudes, and only the asked ones are
 // left to the figures once the hours are read.
 TEST(PhotoHours, AddTheEdgesAndTakeThemBack)
@@ -133,17 +156,24 @@ TEST(PhotoHours, AddTheEdgesAndTakeThemBack)
     asked.sun_altitudes_deg = {-12.5, 6};
     const FigureRequest widened = with_photo_hour_edges(asked);
     EXPECT_EQ(widened.sun_altitudes_deg, (std::vector<double>{-12.5, 6, -6, -4}));
-    ObserverFigures figures;
-    figures.sun_altitudes = {{-12.5, 0.2, 0.8, EventState::occurs},
+    std::vector<ObserverFigures> figures(2);
+    for (ObserverFigures& row : figures) {
+        row.sun_altitudes = {{-12.5, 0.2, 0.8, EventState::occurs},
                              {6, 0.30, 0.70, EventState::occurs},
                              {-6, 0.26, 0.74, EventState::occurs},
                              {-4, 0.27, 0.73, EventState::occurs}};
-    const PhotoHours hours = take_photo_hours(figures, asked);
-    expect_span(hours.golden.morning, 0.27, 0.30);
-    expect_span(hours.blue.evening, 0.73, 0.74);
-    ASSERT_EQ(figures.sun_altitudes.size(), 2u);
-    EXPECT_EQ(figures.sun_altitudes[0].altitude_deg, -12.5);
-    EXPECT_EQ(figures.sun_altitudes[1].altitude_deg, 6);
+    }
+    TableRun run{};
+    run.params.by_night = false;
+    const std::vector<PhotoHours> hours = take_photo_hours(figures, asked, run, widened);
+    ASSERT_EQ(hours.size(), 2u);
+    expect_span(hours[0].golden.morning, 0.27, 0.30);
+    expect_span(hours[1].blue.evening, 0.73, 0.74);
+    for (const ObserverFigures& row : figures) {
+        ASSERT_EQ(row.sun_altitudes.size(), 2u);
+        EXPECT_EQ(row.sun_altitudes[0].altitude_deg, -12.5);
+        EXPECT_EQ(row.sun_altitudes[1].altitude_deg, 6);
+    }
 }
 
 }  // namespace velnor
