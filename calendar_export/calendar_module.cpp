@@ -88,15 +88,28 @@ icalcomponent* zone_component(const char* zone_name, const velnor_calendar_onset
     return vtimezone;
 }
 
-icalcomponent* event_component(const velnor_calendar_event& event, const char* tzid, int64_t stamp)
+// The reminder: shown `minutes` before the event starts.
+icalcomponent* alarm_component(int minutes)
+{
+    icalcomponent* alarm = icalcomponent_new_valarm();
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icaltriggertype trigger{};
+    trigger.time = icaltime_null_time();
+    trigger.duration = icaldurationtype_from_int(-minutes * 60);
+    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+    // RFC 5545 requires a DISPLAY alarm's DESCRIPTION.
+    icalcomponent_add_property(alarm, icalproperty_new_description("Reminder"));
+    return alarm;
+}
+
+icalcomponent* event_component(const velnor_calendar_event& event, const char* tzid, int64_t stamp,
+                               const velnor_calendar_site& site)
 {
     icalcomponent* component = icalcomponent_new_vevent();
     icalcomponent_add_property(component, icalproperty_new_uid(event.uid));
     icalcomponent_add_property(component, icalproperty_new_dtstamp(utc_time(stamp)));
-    // An instant: a DATE-TIME start with neither end nor duration, which
-    // RFC 5545 reads as taking no time. An end equal to the start is
-    // refused by some clients ("end must be later than start"). A span
-    // (a solunar period) has its end.
+    // Every entry the caller makes has an end: a day or week view skips an
+    // entry that takes no time (an instant is given a minute).
     icalcomponent_add_property(
         component, event_time(icalproperty_new_dtstart, event.utc_seconds, event.local_seconds, event.in_utc, tzid));
     if (event.has_end != 0) {
@@ -107,17 +120,24 @@ icalcomponent* event_component(const velnor_calendar_event& event, const char* t
     if (event.description[0] != '\0') {
         icalcomponent_add_property(component, icalproperty_new_description(event.description));
     }
+    icalcomponent_add_property(component, icalproperty_new_location(site.location));
+    icalgeotype geo{};
+    geo.lat = site.latitude;
+    geo.lon = site.longitude;
+    icalcomponent_add_property(component, icalproperty_new_geo(geo));
     icalcomponent_add_property(component, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    if (site.remind_minutes >= 0) {
+        icalcomponent_add_component(component, alarm_component(site.remind_minutes));
+    }
     return component;
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int velnor_calendar_text(const char* product, const char* zone_name,
-                                                                           const velnor_calendar_onset* onsets,
-                                                                           size_t onset_count, int64_t stamp,
-                                                                           const velnor_calendar_event* events,
-                                                                           size_t count, velnor_sink text_sink)
+extern "C" __attribute__((visibility("default"))) int
+velnor_calendar_text(const char* product, const char* zone_name, const velnor_calendar_onset* onsets,
+                     size_t onset_count, int64_t stamp, const velnor_calendar_site* site,
+                     const velnor_calendar_event* events, size_t count, velnor_sink text_sink)
 {
     const char* tzid = zone_name[0] != '\0' ? zone_name : nullptr;
     if (tzid != nullptr && onset_count == 0) {
@@ -145,7 +165,7 @@ extern "C" __attribute__((visibility("default"))) int velnor_calendar_text(const
         icalcomponent_add_component(calendar, zone_component(tzid, onsets, onset_count));
     }
     for (size_t i = 0; i < count; ++i) {
-        icalcomponent_add_component(calendar, event_component(events[i], tzid, stamp));
+        icalcomponent_add_component(calendar, event_component(events[i], tzid, stamp, *site));
     }
     char* text = icalcomponent_as_ical_string_r(calendar);
     text_sink.put(text_sink.context, text);

@@ -14,8 +14,8 @@ extern "C" {
 // One entry: its texts (UTF-8), its instant and the same instant on the
 // zone's clock, both Unix seconds. `in_utc` (0 or 1) asks for the instant
 // in UTC even in a zone's calendar: its clock time would name another
-// instant (the first pass of a repeated hour). `has_end` (0 or 1) makes
-// the entry a span, to the end given on the same terms as the start.
+// instant (the first pass of a repeated hour). `has_end` (0 or 1) gives
+// the entry its end, on the same terms as the start.
 typedef struct {
     const char* uid;
     const char* summary;
@@ -40,6 +40,16 @@ typedef struct {
     int daylight;
 } velnor_calendar_onset;
 
+// What every entry of the calendar shares: where it is (LOCATION, and
+// GEO in degrees, north and east positive) and its reminder, a DISPLAY
+// alarm `remind_minutes` before the start (-1 for none).
+typedef struct {
+    const char* location;
+    double latitude;
+    double longitude;
+    int remind_minutes;
+} velnor_calendar_site;
+
 enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CALENDAR_DATE_OUT_OF_RANGE = 2 };
 
 // The RFC 5545 calendar of `events` given to `text` as one string. With a
@@ -47,8 +57,9 @@ enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CAL
 // (`onset_count` of them, in time order, the first giving the offset in
 // force before the others), and each event its clock time with that TZID
 // (in UTC when in_utc, or when the clock time falls after the year 3000
-// and the instant does not); with "" each event is written in UT. An event without an end is an instant: DTSTART alone,
-// no DTEND nor DURATION; one with an end has its DTEND. `stamp`
+// and the instant does not); with "" each event is written in UT. An
+// event without an end has DTSTART alone; one with an end has its DTEND.
+// Each has the LOCATION, GEO and alarm of `site`. `stamp`
 // (Unix seconds) is every DTSTAMP. Returns VELNOR_CALENDAR_WRITTEN,
 // VELNOR_CALENDAR_UNKNOWN_ZONE when a zone name comes without onsets, or
 // VELNOR_CALENDAR_DATE_OUT_OF_RANGE, giving `text` nothing, when an
@@ -57,7 +68,8 @@ enum { VELNOR_CALENDAR_WRITTEN = 0, VELNOR_CALENDAR_UNKNOWN_ZONE = 1, VELNOR_CAL
 // could bear on is refused.
 typedef int (*velnor_calendar_text_function)(const char* product, const char* zone_name,
                                              const velnor_calendar_onset* onsets, size_t onset_count, int64_t stamp,
-                                             const velnor_calendar_event* events, size_t count, velnor_sink text);
+                                             const velnor_calendar_site* site, const velnor_calendar_event* events,
+                                             size_t count, velnor_sink text);
 }
 
 inline constexpr const char* kCalendarModuleFile = "velnor-calendar.so";

@@ -273,13 +273,8 @@ bool parse_figure_names(std::string_view text, FigureRequest& request)
 
 std::optional<std::string> read_figure_options(const FigureOptions& options, TableRequest& command)
 {
-    // The transits a chosen moon_transit event is taken from, and the
-    // periods the solunar events are.
-    if (command.events && command.events->has_moon_transit()) {
-        command.figures.moon_transits = true;
-    }
-    if (command.events && (command.events->has_solunar(true) || command.events->has_solunar(false))) {
-        command.figures.solunar = true;
+    if (command.events) {
+        ask_event_figures(*command.events, command.figures);
     }
     if (auto refused = read_sun_altitudes(options.sun_altitude, command)) {
         return refused;

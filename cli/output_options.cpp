@@ -71,6 +71,24 @@ std::optional<std::string> read_events(const CLI::Option* events, TableRequest& 
     return std::nullopt;
 }
 
+std::optional<std::string> read_remind(const CLI::Option* remind, TableRequest& command)
+{
+    if (remind->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(remind);
+    if (command.format != TableFormat::ics) {
+        return "--remind " + text + " is allowed only with --format ics: the reminders are the calendar's";
+    }
+    const std::optional<int> minutes = parse_whole(text);
+    if (!minutes || *minutes < 0 || *minutes > kMaxRemindMinutes) {
+        return bad_value("--remind", text,
+                         "a whole number of minutes before each event, from 0 to " + std::to_string(kMaxRemindMinutes));
+    }
+    command.remind_minutes = *minutes;
+    return std::nullopt;
+}
+
 // The chart's file `path` beside the table's: refused on standard output
 // with it, or on its file.
 std::optional<std::string> chart_on_table(const std::string& path, const TableRequest& command)
@@ -135,9 +153,17 @@ OutputOptions add_output_options(CLI::App& app)
                                      "dark_window_ends (by night), moon_transit (the\n"
                                      "Moon's upper transits), solunar_major,\n"
                                      "solunar_minor (the solunar periods, in ics each\n"
-                                     "from its start to its end) (default: all; ics:\n"
-                                     "sunrise,sunset and any --sun-altitude crossings)")
+                                     "from its start to its end), golden_hour,\n"
+                                     "blue_hour (each morning's and evening's, from\n"
+                                     "its start to its end; csv and json: start, end\n"
+                                     "and state fields) (default: all but the golden\n"
+                                     "and blue hours; ics: sunrise,sunset and the\n"
+                                     "crossings of any --sun-altitude)")
                          ->type_name("LIST");
+    options.remind = add_text_option(app, "--remind",
+                                     "with --format ics: a reminder this many minutes\n"
+                                     "before each event, 0 to 1440, e.g. --remind 30")
+                         ->type_name("MINUTES");
     options.chart = add_text_option(app, "--chart",
                                     "also draw the period as an SVG chart into this\n"
                                     "file (created or replaced); the table still goes\n"
@@ -162,7 +188,10 @@ std::optional<std::string> read_table_shape_options(const OutputOptions& options
     if (auto refused = read_format(options.format, command.format)) {
         return refused;
     }
-    return read_events(options.events, command);
+    if (auto refused = read_events(options.events, command)) {
+        return refused;
+    }
+    return read_remind(options.remind, command);
 }
 
 std::optional<std::string> read_output_files(const std::optional<std::string>& output,

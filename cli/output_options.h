@@ -9,13 +9,14 @@
 
 namespace velnor {
 
-// velnor-table's output: --layout, -o, --format, --events, --chart, and
+// velnor-table's output: --layout, -o, --format, --events, --remind, --chart, and
 // --no-table (read by read_no_table).
 struct OutputOptions {
     CLI::Option* layout;
     CLI::Option* output;
     CLI::Option* format;
     CLI::Option* events;
+    CLI::Option* remind;
     CLI::Option* chart;
     CLI::Option* no_table;
 };
@@ -28,7 +29,8 @@ OutputOptions add_output_options(CLI::App& app);
 // output while the table goes there, a chart on the table's own file (with
 // `command.table` false there is no table to meet), an
 // event name not in selectable_event_names, which the line lists, or
-// --events with the text table), or nullopt.
+// --events with the text table, --remind out of range or without ics), or
+// nullopt.
 std::optional<std::string> read_output_options(const OutputOptions& options, TableRequest& command);
 
 // The part of read_output_options that names the files: -o's and

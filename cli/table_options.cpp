@@ -22,7 +22,7 @@ namespace velnor {
 namespace {
 
 constexpr const char* kDescription = "Writes an almanac table (Moon, Sun and twilight times) for one site and\n"
-                                     "one month or year.";
+                                     "one month, one year or any range of dates.";
 
 // Every line of the help fits 80 columns: the descriptions break their
 // own lines, which the library indents under the option column.
@@ -49,6 +49,9 @@ constexpr const char* kFooter = "The site is given as on a map: latitude N or S,
                                 "  velnor-table --place Berlin --year 2027 --whole-year --format csv\n"
                                 "  velnor-table --latitude 52.52N --longitude 13.40E --tz Europe/Berlin \\\n"
                                 "               --year 2027 --month 3\n"
+                                "  velnor-table --place Lisbon --from 2027-03-15 --to 2027-05-14 \\\n"
+                                "               --format ics --events golden_hour,blue_hour --remind 30 \\\n"
+                                "               -o lisbon-light.ics\n"
                                 "  velnor-table --find-place Portsmouth\n"
                                 "  velnor-table --place Berlin --year 2027 --whole-year --format ics \\\n"
                                 "               -o berlin-2027.ics\n"
@@ -148,6 +151,16 @@ std::optional<std::string> unreadable_arguments(int argc, const char* const* arg
     return std::nullopt;
 }
 
+// A range of dates has no chart: the chart draws a month or a year.
+std::optional<std::string> range_chart(const TableRequest& command, const CLI::Option* chart)
+{
+    if (has_date_range(command.params) && !chart->results().empty()) {
+        return std::string("--chart is not allowed with --from: the chart draws a month or a year, give --year "
+                           "with --month or --whole-year");
+    }
+    return std::nullopt;
+}
+
 ParsedCommandLine bad_input(const std::string& line)
 {
     ParsedCommandLine parsed;
@@ -174,7 +187,7 @@ std::optional<std::string> unreadable_argument(std::string_view option, std::str
     return std::nullopt;
 }
 
-ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
+ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, const TodayFunction& today)
 {
     CLI::App app{kDescription, std::string(kProgram)};
     app.footer(kFooter);
@@ -237,7 +250,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
                          output.layout, output.output, output.format, output.events, output.chart, output.no_table,
                          figures.sun_altitude, figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
-        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature});
+        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature, period.from,
+                                   period.to, period.days, output.remind});
     }
     if (!refused && sites->results().empty() && !jobs->results().empty()) {
         refused = "--jobs is allowed only with --sites";
@@ -247,7 +261,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
         SiteBatch batch;
         refused = read_batch(sites, jobs, site, output, figures, batch);
         refused = refused ? refused : missing_period_option(period);
-        refused = refused ? refused : read_period_options(period, command.params);
+        refused = refused ? refused : read_period_options(period, command.params, today);
+        refused = refused ? refused : range_chart(command, output.chart);
         refused = refused ? refused : read_table_shape_options(output, command);
         refused = refused ? refused : read_figure_options(figures, command);
         refused = refused ? refused : read_horizon_options(horizon, command);
@@ -271,7 +286,10 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
         refused = read_site_options(given_site(site), command);
     }
     if (!refused) {
-        refused = read_period_options(period, command.params);
+        refused = read_period_options(period, command.params, today);
+    }
+    if (!refused) {
+        refused = range_chart(command, output.chart);
     }
     if (!refused) {
         refused = read_no_table(output, figures, command);

@@ -6,6 +6,7 @@
 
 #include "cli/batch_request.h"
 #include "cli/exit_codes.h"
+#include "cli/period_options.h"
 #include "run/table_request.h"
 
 namespace velnor {
@@ -75,6 +76,8 @@ struct ParsedCommandLine {
 // site's table is listed in index.csv), and the period must be
 // whole as for one table; --jobs N (1 to kMaxJobs, default the machine's
 // hardware threads) is allowed only with it.
-ParsedCommandLine parse_table_command_line(int argc, const char* const* argv);
+// --from and --to read "today" as `today` gives it.
+ParsedCommandLine parse_table_command_line(int argc, const char* const* argv,
+                                           const TodayFunction& today = wall_clock_today);
 
 }  // namespace velnor

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "dates/day_count.h"
 #include "dates/ole_date.h"
@@ -62,42 +61,28 @@ class EventList {
 public:
     EventList(const std::string& site_name, const ZoneClock* clock) : site_name_(site_name), clock_(clock) {}
 
-    // `title` is the summary's first part; "" for event_title(name).
-    // `timed_uid`: the kind may come several times a date.
+    // An instant, shown a minute long. `title` is the summary's first
+    // part; "" for event_title(name).
     void add(std::string_view name, std::int64_t utc_seconds, std::int32_t offset_seconds, std::string description,
-             const std::string& title = {}, bool timed_uid = false)
+             const std::string& title = {})
     {
-        add_span(name, utc_seconds, offset_seconds, std::nullopt, 0, std::move(description), title, timed_uid);
+        const std::int64_t end = utc_seconds + kInstantEntrySeconds;
+        add_span(name, utc_seconds, offset_seconds, end, clock_ != nullptr ? clock_->offset_at(end) : offset_seconds,
+                 std::move(description), title);
     }
 
-    // An event from `utc_seconds` to `end_utc_seconds` when given, each
-    // with the offset in force then.
+    // An event from `utc_seconds` to `end_utc_seconds`, each with the
+    // offset in force then.
     void add_span(std::string_view name, std::int64_t utc_seconds, std::int32_t offset_seconds,
-                  std::optional<std::int64_t> end_utc_seconds, std::int32_t end_offset_seconds, std::string description,
-                  const std::string& title = {}, bool timed_uid = false)
+                  std::int64_t end_utc_seconds, std::int32_t end_offset_seconds, std::string description,
+                  const std::string& title = {})
     {
         const std::int64_t local = utc_seconds + offset_seconds;
-        const std::int64_t day = floor_quotient(local, kSecondsPerDay);
-        OleDate date;
-        date.value = kUnixEpochOleDay;
-        date.add_days(static_cast<double>(day));
-        const std::string timed = iso_date(date) + "T" + clock_text(local - day * kSecondsPerDay);
-        // Whether an earlier event of the file took the date's identifier
-        // depends on where the file starts: a kind that comes several times
-        // a date is told apart by its clock time always.
-        std::string uid = calendar_uid(site_name_, name, timed_uid ? timed : iso_date(date));
-        if (!uids_.insert(uid).second && !timed_uid) {
-            uid = calendar_uid(site_name_, name, timed);
-            uids_.insert(uid);
-        }
         std::string summary = (title.empty() ? event_title(name) : title) + " \u2014 " + site_name_;
-        std::optional<CalendarEvent::End> end;
-        if (end_utc_seconds) {
-            const std::int64_t end_local = *end_utc_seconds + end_offset_seconds;
-            end = CalendarEvent::End{*end_utc_seconds, end_local, repeated(end_local, *end_utc_seconds)};
-        }
-        events_.push_back(
-            {uid, std::move(summary), std::move(description), utc_seconds, local, repeated(local, utc_seconds), end});
+        const std::int64_t end_local = end_utc_seconds + end_offset_seconds;
+        const CalendarEvent::End end{end_utc_seconds, end_local, repeated(end_local, end_utc_seconds)};
+        events_.push_back({calendar_uid(site_name_, name, utc_minute_text(utc_seconds)), std::move(summary),
+                           std::move(description), utc_seconds, local, repeated(local, utc_seconds), end});
     }
 
     std::vector<CalendarEvent> take()
@@ -115,9 +100,17 @@ private:
     }
     const std::string& site_name_;
     const ZoneClock* clock_;
-    std::set<std::string> uids_;
     std::vector<CalendarEvent> events_;
 };
+
+// "06:52 to 07:45": a span's clock times as its description gives them.
+std::string clock_range_text(std::int64_t begin_local, std::int64_t end_local)
+{
+    const auto minute = [](std::int64_t local) {
+        return clock_text(local - floor_quotient(local, kSecondsPerDay) * kSecondsPerDay).substr(0, 5);
+    };
+    return minute(begin_local) + " to " + minute(end_local);
+}
 
 // The instant of a value of the row's counting that may lie on a date
 // beside the row's, as the fields give its clock time.
@@ -135,10 +128,10 @@ std::int64_t first_instant_of_clock_time(const ZoneClock& clock, std::int64_t lo
     return std::min(instant, clock.first_instant_showing(local_seconds));
 }
 
-std::string calendar_uid(std::string_view site_name, std::string_view event_name, std::string_view iso_date)
+std::string calendar_uid(std::string_view site_name, std::string_view event_name, std::string_view utc_minute)
 {
     std::string key;
-    key.append(site_name).append("\n").append(event_name).append("\n").append(iso_date);
+    key.append(site_name).append("\n").append(event_name).append("\n").append(utc_minute);
     const std::uint64_t hash = fnv1a(key);
     std::string uid(kHexDigitsOfHash, '0');
     for (int i = 0; i < kHexDigitsOfHash; ++i) {
@@ -156,6 +149,23 @@ std::string sun_altitude_title(double altitude_deg, bool morning)
     }
     return std::string(morning ? "Sun rises through " : "Sun sets through ") + sun_altitude_label(altitude_deg) +
            "\u00b0";
+}
+
+std::string utc_minute_text(std::int64_t utc_seconds)
+{
+    const std::int64_t day = floor_quotient(utc_seconds, kSecondsPerDay);
+    OleDate date;
+    date.value = kUnixEpochOleDay;
+    date.add_days(static_cast<double>(day));
+    std::string text = date.format_date("%Y%m%d") + "T" + clock_text(utc_seconds - day * kSecondsPerDay);
+    text.erase(std::remove(text.begin(), text.end(), ':'), text.end());
+    text.resize(text.size() - 2);  // the seconds
+    return text + "Z";
+}
+
+std::string photo_hour_title(bool golden)
+{
+    return golden ? "Golden hour" : "Blue hour";
 }
 
 std::string event_title(std::string_view event_name)
@@ -234,13 +244,30 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
                 const std::int64_t begin = spanned_instant(date, by_night, row_offset, span.begin);
                 const std::int64_t end = spanned_instant(date, by_night, row_offset, span.end);
                 list.add_span(major ? "solunar_major" : "solunar_minor", begin, offset_at(begin), end, offset_at(end),
-                              description, major ? "Solunar major period" : "Solunar minor period", true);
+                              description, major ? "Solunar major period" : "Solunar minor period");
             }
         }
         if (table.events.has_moon_transit() && figures.moon_transits) {
             for (const MoonTransit& transit : figures.moon_transits->upper) {
                 const std::int64_t instant = row_value_instant(date, by_night, row_offset, transit.day_fraction);
-                list.add("moon_transit", instant, offset_at(instant), description, {}, true);
+                list.add("moon_transit", instant, offset_at(instant), description);
+            }
+        }
+        for (const bool golden : {true, false}) {
+            const PhotoHour& hour = golden ? row.photo_hours.golden : row.photo_hours.blue;
+            if (!table.events.has_photo_hour(golden)) {
+                continue;
+            }
+            for (const std::optional<RowSpan>& span : {hour.morning, hour.evening}) {
+                if (!span) {
+                    continue;
+                }
+                const std::int64_t begin = row_value_instant(date, by_night, row_offset, span->begin);
+                const std::int64_t end = row_value_instant(date, by_night, row_offset, span->end);
+                const std::string title = photo_hour_title(golden);
+                const std::string range = clock_range_text(begin + offset_at(begin), end + offset_at(end));
+                list.add_span(photo_hour_name(golden), begin, offset_at(begin), end, offset_at(end),
+                              title + " " + range + "." + (description.empty() ? "" : " " + description), title);
             }
         }
     }
@@ -259,6 +286,9 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
         }
     }
     file.events = list.take();
+    file.location = site_name;
+    file.latitude_deg = table.params.latitude;
+    file.longitude_east_deg = table.params.longitude == 0 ? 0.0 : -table.params.longitude;
     if (table.clock.zone != nullptr) {
         // The period's dates, widened to every event, so that each event's
         // instant and its clock time lie inside the onsets' span. A table

@@ -13,7 +13,7 @@ namespace velnor {
 // The events of a run as entries of a calendar: what --format ics writes.
 
 struct CalendarEvent {
-    std::string uid;             // calendar_uid of the site, the event and its local date (and time)
+    std::string uid;             // calendar_uid of the site, the event and its instant
     std::string summary;         // "Sunrise — Berlin, Germany"
     std::string description;     // the day's other figures: "Day length 16:47:12. Moon 45.3% illuminated."
     std::int64_t utc_seconds;    // the instant, Unix seconds
@@ -22,8 +22,9 @@ struct CalendarEvent {
     // reads a zone's clock time (the first of two passes of a repeated
     // hour or day), local_seconds would name an earlier instant.
     bool in_utc = false;
-    // A span's end (a solunar period), on the same terms as its start;
-    // none for an instant.
+    // The end, on the same terms as its start: a span's own (a solunar
+    // period, a golden hour), an instant's a minute after it, so that
+    // every client's day and week views show it.
     struct End {
         std::int64_t utc_seconds;
         std::int64_t local_seconds;
@@ -55,7 +56,16 @@ struct CalendarFile {
     // period's first date, so that the same command writes the same bytes.
     std::int64_t stamp_seconds = 0;
     std::vector<CalendarEvent> events;  // in time order
+    // Where every event is: LOCATION (the site's name) and GEO.
+    std::string location;
+    double latitude_deg = 0;
+    double longitude_east_deg = 0;
+    // The reminder before every event, minutes (--remind); none without.
+    std::optional<int> remind_minutes;
 };
+
+// How long an instant lasts in a calendar.
+inline constexpr std::int64_t kInstantEntrySeconds = 60;
 
 // The instant RFC 5545 reads from the clock time `local_seconds` (counted
 // as if UT) of `clock`: the first instant whose clock time it is; `instant`
@@ -70,13 +80,17 @@ std::vector<ZoneOnset> zone_onsets(const ZoneClock& clock, std::int64_t from_uni
                                    std::int64_t to_unix_seconds);
 
 // A stable identifier of one event: the 64-bit FNV-1a hash of the site's
-// name, the event's name and its local date ("YYYY-MM-DD", or with the
-// clock time, "YYYY-MM-DDThh:mm:ss", for a kind that may come more than
-// once a date), one per line,
-// as 16 lower-case hex digits, then "@velnor". A corrected calendar of the
-// same site gives its events the same identifiers, so a calendar app
-// updates them instead of adding copies.
-std::string calendar_uid(std::string_view site_name, std::string_view event_name, std::string_view iso_date);
+// name, the event's name and its instant to the minute in UT
+// ("YYYYMMDDThhmmZ"), one per line, as 16 lower-case hex digits, then
+// "@velnor". Whatever range of dates is asked, the same event has the same
+// identifier, so a calendar app updates it instead of adding a copy.
+std::string calendar_uid(std::string_view site_name, std::string_view event_name, std::string_view utc_minute);
+
+// "20270401T0612Z": the instant, Unix seconds, to the minute in UT.
+std::string utc_minute_text(std::int64_t utc_seconds);
+
+// "Golden hour" or "Blue hour".
+std::string photo_hour_title(bool golden);
 
 // "Sunrise", "Civil dawn", "Solar noon", "Full moon": a name of
 // selectable_event_names as a summary shows it.

@@ -90,7 +90,7 @@ DataTable data_table(const TableRun& run, const FigureRequest& request, std::vec
             };
         }
         DataRow row{make_event_record(date, by_night, run.clock_rows[r].values), run.clock_rows[r].utc_offsets,
-                    reading_offset, {}, {}};
+                    reading_offset, {}, {}, {}};
         if (r < figures.size()) {
             row.figure_values = figure_field_values(date, by_night, figures[r], shown);
             row.figures = std::move(figures[r]);
@@ -104,6 +104,46 @@ DataTable data_table(const RunParameters& params, const FigureRequest& request, 
 {
     const TableRun run = table_run(params, nullptr, RowEvents::as_printed, observer);
     return data_table(run, request, run_figures(run, request));
+}
+
+void add_photo_hours(DataTable& table, std::vector<PhotoHours> hours, bool golden, bool blue)
+{
+    const bool named = has_named_clock(table);
+    const bool by_night = table.params.by_night;
+    for (const bool kind : {true, false}) {
+        if (kind ? !golden : !blue) {
+            continue;
+        }
+        const std::string name = photo_hour_name(kind);
+        for (const char* part : {"_morning_start", "_morning_end", "_evening_start", "_evening_end"}) {
+            add_clock_time_names(table.figure_names, name + part, named);
+        }
+        table.figure_names.push_back(name + "_state");
+    }
+    for (std::size_t r = 0; r < table.rows.size() && r < hours.size(); ++r) {
+        DataRow& row = table.rows[r];
+        row.photo_hours = hours[r];
+        ClockTimeMap shown;
+        if (named) {
+            shown = [&table, &row](const ClockTime& time) {
+                return zone_clock_time(time, row.reading_offset_seconds, *table.clock.zone);
+            };
+        }
+        const OleDate& date = row.record.date;
+        for (const bool kind : {true, false}) {
+            if (kind ? !golden : !blue) {
+                continue;
+            }
+            const PhotoHour& hour = kind ? row.photo_hours.golden : row.photo_hours.blue;
+            for (const std::optional<RowSpan>& span : {hour.morning, hour.evening}) {
+                add_clock_time(row.figure_values, span ? clock_time_of(date, by_night, span->begin) : std::nullopt,
+                               shown);
+                add_clock_time(row.figure_values, span ? clock_time_of(date, by_night, span->end) : std::nullopt,
+                               shown);
+            }
+            row.figure_values.push_back(state_value(hour.state));
+        }
+    }
 }
 
 std::vector<PeriodPhase> kept_phases(const std::vector<PeriodPhase>& phases, const EventSelection& events)

@@ -7,6 +7,7 @@
 
 #include "formats/event_selection.h"
 #include "formats/figure_fields.h"
+#include "formats/photo_hours.h"
 #include "tables/event_records.h"
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
@@ -30,6 +31,8 @@ struct DataRow {
     std::int32_t reading_offset_seconds;
     ObserverFigures figures;
     std::vector<FieldValue> figure_values;  // in the order of DataTable::figure_names
+    // The golden and blue hours, when asked (add_photo_hours).
+    PhotoHours photo_hours;
 };
 
 // An event by its instant (Unix seconds) and the offset in force at it.
@@ -76,6 +79,14 @@ std::vector<bool> kept_columns(const DataTable& table, const std::vector<std::st
 // clock's time too) and the place's name `place_name`.
 DataTable data_table(const TableRun& run, const FigureRequest& request, std::vector<ObserverFigures> figures,
                      const std::string& place_name = {});
+
+// Gives each row its golden and blue hours, `hours` one per row, and
+// adds after the figures the fields of those asked (`golden`, `blue`), the
+// golden hour's first: NAME_morning_start, NAME_morning_end,
+// NAME_evening_start, NAME_evening_end (each a clock time's fields, as
+// add_clock_time names them), NAME_state (state_value of PhotoHour::state),
+// NAME as photo_hour_name gives it.
+void add_photo_hours(DataTable& table, std::vector<PhotoHours> hours, bool golden, bool blue);
 
 // The same for the run of `params` at its fixed offset, its rows as the
 // text table composes them, walking the period with `observer` and

@@ -31,7 +31,7 @@ const std::vector<std::string_view>& selectable_event_names()
         }
         all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter",
                                "sun_altitude_morning", "sun_altitude_evening", "dark_window_begins", "dark_window_ends",
-                               "moon_transit", "solunar_major", "solunar_minor"});
+                               "moon_transit", "solunar_major", "solunar_minor", "golden_hour", "blue_hour"});
         return all;
     }();
     return names;
@@ -78,6 +78,16 @@ bool EventSelection::has_any_phase() const
         }
     }
     return false;
+}
+
+void ask_event_figures(const EventSelection& selection, FigureRequest& request)
+{
+    if (selection.has_moon_transit()) {
+        request.moon_transits = true;
+    }
+    if (selection.has_solunar(true) || selection.has_solunar(false)) {
+        request.solunar = true;
+    }
 }
 
 std::optional<EventSelection> parse_event_selection(std::string_view list)

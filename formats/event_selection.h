@@ -8,6 +8,7 @@
 
 #include "engine/principal_phases.h"
 #include "tables/event_records.h"
+#include "tables/observer_figures.h"
 
 namespace velnor {
 
@@ -22,8 +23,9 @@ namespace velnor {
 // solar_noon, new_moon, first_quarter, full_moon, last_quarter,
 // sun_altitude_morning, sun_altitude_evening, dark_window_begins,
 // dark_window_ends, moon_transit (the Moon's upper transit),
-// solunar_major, solunar_minor (the solunar periods, each a span).
-inline constexpr std::size_t kSelectableEvents = kEventKinds + 12;
+// solunar_major, solunar_minor (the solunar periods, each a span),
+// golden_hour, blue_hour (the morning's and the evening's, each a span).
+inline constexpr std::size_t kSelectableEvents = kEventKinds + 14;
 const std::vector<std::string_view>& selectable_event_names();
 
 inline constexpr std::size_t kSolarNoonIndex = kEventKinds;
@@ -34,6 +36,8 @@ inline constexpr std::size_t kDarkWindowEndsIndex = kEventKinds + 8;
 inline constexpr std::size_t kMoonTransitIndex = kEventKinds + 9;
 inline constexpr std::size_t kSolunarMajorIndex = kEventKinds + 10;
 inline constexpr std::size_t kSolunarMinorIndex = kEventKinds + 11;
+inline constexpr std::size_t kGoldenHourIndex = kEventKinds + 12;
+inline constexpr std::size_t kBlueHourIndex = kEventKinds + 13;
 
 // The name of a principal phase as --events takes it: "new_moon", ...
 std::string phase_event_name(PrincipalPhase phase);
@@ -51,6 +55,8 @@ public:
     bool has_moon_transit() const { return chosen_[kMoonTransitIndex]; }
     // The solunar major, or minor, periods.
     bool has_solunar(bool major) const { return chosen_[major ? kSolunarMajorIndex : kSolunarMinorIndex]; }
+    // The golden hours, or the blue hours, as spans.
+    bool has_photo_hour(bool golden) const { return chosen_[golden ? kGoldenHourIndex : kBlueHourIndex]; }
     bool has(PrincipalPhase phase) const;
     // Whether any of the four principal phases is chosen.
     bool has_any_phase() const;
@@ -69,6 +75,10 @@ public:
 private:
     std::bitset<kSelectableEvents> chosen_;
 };
+
+// Asks in `request` the figures the chosen events are taken from: the
+// Moon's transits for moon_transit, the solunar periods for theirs.
+void ask_event_figures(const EventSelection& selection, FigureRequest& request);
 
 // Reads "sunrise,sunset,full_moon": names of selectable_event_names joined
 // by commas, in any order and case, repeats allowed. nullopt for an empty

@@ -71,6 +71,8 @@ FieldValue azimuth_value(const std::optional<double>& azimuth)
     return {FieldValue::Kind::number, azimuth_text(*azimuth), {}};
 }
 
+}  // namespace
+
 FieldValue state_value(EventState state)
 {
     return state == EventState::occurs ? FieldValue{} : text_value(std::string(event_state_text(state)));
@@ -104,6 +106,8 @@ void add_clock_time_names(std::vector<std::string>& names, const std::string& pr
         }
     }
 }
+
+namespace {
 
 ZonedTime row_clock_time(const OleDate& row_date, bool by_night, double value, const ClockTimeMap& shown)
 {

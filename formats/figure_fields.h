@@ -73,6 +73,16 @@ using ClockTimeMap = std::function<ZonedTime(const ClockTime&)>;
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& figures,
                                             const ClockTimeMap& shown = {});
 
+// A state's field: none for occurs, else event_state_text.
+FieldValue state_value(EventState state);
+
+// The fields of one clock time `time` (none: empty fields), as
+// figure_field_values writes each: its date and time, and with `shown`
+// the zone's clock time, the offset and the timestamp.
+void add_clock_time(std::vector<FieldValue>& values, const std::optional<ClockTime>& time, const ClockTimeMap& shown);
+// Their names: `prefix` and _date, _time (`zoned`: _utc_offset, _timestamp).
+void add_clock_time_names(std::vector<std::string>& names, const std::string& prefix, bool zoned);
+
 // The clock time, at the rows' offset, of a value of the row's counting
 // that may fall before the row (below 0: a solunar period that begins the
 // evening before) or after it, as the spans of the fields give it.

@@ -7,6 +7,7 @@
 
 #include "dates/zone_clock.h"
 #include "tables/clock_text.h"
+#include "tables/date_range.h"
 #include "tables/timestamp_text.h"
 
 namespace velnor {
@@ -175,8 +176,10 @@ std::string json_table(const DataTable& table)
 
     const std::string first = rows.empty() ? "null" : json_string(iso_date(rows.front().record.date));
     const std::string last = rows.empty() ? "null" : json_string(iso_date(rows.back().record.date));
-    out += "  " + json_string("period") + ": {" + member("year", std::to_string(params.year)) + ", " +
-           member("month", params.whole_year ? "null" : std::to_string(params.month)) + ", " +
+    // A range of dates is neither a year's nor a month's: its dates say it.
+    const bool range = has_date_range(params);
+    out += "  " + json_string("period") + ": {" + member("year", range ? "null" : std::to_string(params.year)) + ", " +
+           member("month", params.whole_year || range ? "null" : std::to_string(params.month)) + ", " +
            member("first_date", first) + ", " + member("last_date", last) + "},\n";
     out += "  " + member("layout", json_string(by_night ? "night" : "day")) + ",\n";
     out += json_phases(table.phases, table.events);

@@ -35,8 +35,10 @@ std::string calendar_text(const CalendarFile& file)
     auto take = [&text](const char* piece) { text += piece; };
     // libical keeps shared tables (its UTC zone) without a lock of its own.
     const std::lock_guard<std::mutex> lock(module_turns(Module::calendar));
-    switch (write(kProduct, file.zone_name.c_str(), onsets.data(), onsets.size(), file.stamp_seconds, events.data(),
-                  events.size(), sink_to<char>(take))) {
+    const velnor_calendar_site site{file.location.c_str(), file.latitude_deg, file.longitude_east_deg,
+                                    file.remind_minutes.value_or(-1)};
+    switch (write(kProduct, file.zone_name.c_str(), onsets.data(), onsets.size(), file.stamp_seconds, &site,
+                  events.data(), events.size(), sink_to<char>(take))) {
     case VELNOR_CALENDAR_WRITTEN:
         return text;
     case VELNOR_CALENDAR_DATE_OUT_OF_RANGE:

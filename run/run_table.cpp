@@ -8,6 +8,7 @@
 #include "formats/csv_table.h"
 #include "formats/data_table.h"
 #include "formats/json_table.h"
+#include "formats/photo_hours.h"
 #include "formats/position_table.h"
 #include "formats/year_chart.h"
 #include "run/calendar_text.h"
@@ -67,19 +68,32 @@ RunResult write_calendar(const TableRequest& command, DataTable table, int table
 {
     table.events =
         command.events ? *command.events : EventSelection::calendar_default(!command.figures.sun_altitudes_deg.empty());
-    return write_text(command.output, calendar_text(calendar_file(table, calendar_site_name(command))), table_fd);
+    CalendarFile file = calendar_file(table, calendar_site_name(command));
+    file.remind_minutes = command.remind_minutes;
+    return write_text(command.output, calendar_text(file), table_fd);
+}
+
+// Whether the command's rows need their golden or blue hours (--events).
+bool asks_photo_hours(const TableRequest& command)
+{
+    return command.format != TableFormat::text && command.events &&
+           (command.events->has_photo_hour(true) || command.events->has_photo_hour(false));
 }
 
 // The table of `run` in the command's format, to its file or to `table_fd`
 // (descriptor_for).
 RunResult write_table(const TableRequest& command, const TableRun& run, const std::vector<ObserverFigures>& figures,
-                      int table_fd)
+                      std::vector<PhotoHours> hours, int table_fd)
 {
     if (command.format == TableFormat::text) {
         const auto write = [&](int fd) { return write_table_text(run, fd, command.after_heading); };
         return table_fd >= 0 ? write(table_fd) : write_whole_file(command.output, write);
     }
     DataTable table = data_table(run, command.figures, figures, command.place_name);
+    if (asks_photo_hours(command)) {
+        add_photo_hours(table, std::move(hours), command.events->has_photo_hour(true),
+                        command.events->has_photo_hour(false));
+    }
     if (command.format == TableFormat::ics) {
         return write_calendar(command, std::move(table), table_fd);
     }
@@ -105,14 +119,20 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     astro own_observer;
     astro& observer = command.observer != nullptr ? *command.observer : own_observer;
     const RowEvents row_events = command.format == TableFormat::text ? RowEvents::as_printed : RowEvents::by_instant;
+    // The golden and blue hours are spans between crossings the pass
+    // finds with the asked altitudes; only the asked ones are written.
+    const FigureRequest request = asks_photo_hours(command) ? with_photo_hour_edges(command.figures) : command.figures;
     const TableRun run = table_run(command.params, command.zone_clock ? &*command.zone_clock : nullptr, row_events,
-                                   observer, command.figures.sun_altitudes_deg);
+                                   observer, request.sun_altitudes_deg);
     const bool needs_figures = command.format != TableFormat::text || command.chart;
-    const std::vector<ObserverFigures> figures =
-        needs_figures ? run_figures(run, command.figures) : std::vector<ObserverFigures>{};
+    std::vector<ObserverFigures> figures = needs_figures ? run_figures(run, request) : std::vector<ObserverFigures>{};
+    std::vector<PhotoHours> hours;
+    if (asks_photo_hours(command)) {
+        hours = take_photo_hours(figures, command.figures, run, request);
+    }
     where = command.output;
     const int table_fd = descriptor_for(command.output, to.open.table_fd, to);
-    RunResult result = command.table ? write_table(command, run, figures, table_fd) : RunResult{};
+    RunResult result = command.table ? write_table(command, run, figures, std::move(hours), table_fd) : RunResult{};
     if (result.outcome == RunOutcome::done && command.chart) {
         const YearChart chart = year_chart(run, command.figures, figures, command.place_name);
         result = write_text(*command.chart, chart_svg(chart), descriptor_for(*command.chart, to.open.chart_fd, to));

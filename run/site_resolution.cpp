@@ -11,6 +11,7 @@
 #include "files/message_text.h"
 #include "run/ascii_text.h"
 #include "run/closest_names.h"
+#include "tables/date_range.h"
 #include "tables/table_run.h"
 
 namespace velnor {
@@ -91,7 +92,9 @@ std::optional<SiteResolution> resolve_zone(TableRequest& command, SiteLookups& l
 {
     const std::string& name = *command.zone_name;
     const std::int64_t from = unix_seconds_of_new_year(command.params.year) - kMarginDays * kSecondsPerDay;
-    const std::int64_t to = unix_seconds_of_new_year(command.params.year + 1) + kMarginDays * kSecondsPerDay;
+    // A range of dates may end in a later year.
+    const int last_year = period_last_date(command.params).year;
+    const std::int64_t to = unix_seconds_of_new_year(last_year + 1) + kMarginDays * kSecondsPerDay;
     Lookup<std::optional<ZoneClock>> clock = lookups.zone_clock(name, from, to);
     if (clock.failed()) {
         return failed(lookup_failure(clock.failure()));

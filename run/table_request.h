@@ -17,6 +17,9 @@ namespace velnor {
 // an iCalendar file (RFC 5545, CR LF).
 enum class TableFormat { text, csv, json, ics };
 
+// The longest a calendar's reminder comes before its event: a day.
+inline constexpr int kMaxRemindMinutes = 1440;
+
 // One table to make, and perhaps its chart.
 struct TableRequest {
     RunParameters params{};
@@ -41,6 +44,9 @@ struct TableRequest {
     // --events: which events CSV, JSON and the calendar keep; nullopt for
     // all of them (the calendar: sunrise and sunset).
     std::optional<EventSelection> events;
+    // --remind: the calendar's reminder before each event, minutes
+    // (0 to kMaxRemindMinutes); nullopt for none.
+    std::optional<int> remind_minutes;
     // --positions: the minutes between the rows of the Sun's and the
     // Moon's places, written instead of the table; nullopt for the table.
     std::optional<int> positions_step_minutes;

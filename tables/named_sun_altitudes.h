@@ -21,7 +21,7 @@ inline constexpr double kBlueHourAltitude = -4;
 
 inline constexpr NamedSunAltitude kNamedSunAltitudes[] = {
     {"golden-hour", kGoldenHourAltitude, "Golden hour ends", "Golden hour begins"},
-    {"blue-hour", kBlueHourAltitude, "Blue hour ends", "Blue hour begins"},
+    {"blue-hour", kBlueHourAltitude, "Blue hour ends, golden hour begins", "Golden hour ends, blue hour begins"},
 };
 
 }  // namespace velnor

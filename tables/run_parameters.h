@@ -17,6 +17,10 @@ struct RunParameters {
     // The height of eye and the air, for the Sun's and the Moon's rise and
     // set altitudes; the standard leaves them as they are.
     HorizonConditions horizon{};
+    // A range of dates instead of the month or the year (date_range.h):
+    // `range_days` dates from year-month-first_day; 0 for none.
+    int first_day = 1;
+    int range_days = 0;
 };
 
 // The altitudes at which the run's Sun and Moon rise and set.

@@ -21,10 +21,12 @@
 #include <QVBoxLayout>
 
 #include "dates/month_names.h"
+#include "formats/event_selection.h"
 #include "run/run_table.h"
 #include "run/site_lookups.h"
 #include "run/site_resolution.h"
 #include "tables/almanac_run.h"
+#include "tables/date_range.h"
 #include "tables/named_figures.h"
 #include "ui/export_formats.h"
 #include "ui/failure_words.h"
@@ -42,6 +44,29 @@ namespace {
 bool takes_figures(const ExportFormat& format)
 {
     return format.chart || format.format == TableFormat::csv || format.format == TableFormat::json;
+}
+
+// Whether `format` takes --events: the chart draws every event.
+bool takes_events(const ExportFormat& format)
+{
+    return !format.chart;
+}
+
+// The period list's entries.
+constexpr int kByMonth = 0;
+constexpr int kRangeOfDates = 2;
+
+// The --events names the dialog offers: all but the crossings of asked Sun
+// altitudes, which it has no box for.
+std::vector<std::string_view> offered_event_names()
+{
+    std::vector<std::string_view> names;
+    for (const std::string_view name : selectable_event_names()) {
+        if (name != "sun_altitude_morning" && name != "sun_altitude_evening") {
+            names.push_back(name);
+        }
+    }
+    return names;
 }
 
 // velnor-table's ranges of --elevation, --pressure and --temperature.
@@ -154,6 +179,7 @@ void ExportDlg::create_controls(const ExportStart& start)
         format_list_->addItem(QString::fromLatin1(format.label));
     }
     create_figure_list();
+    create_event_controls();
     create_horizon_boxes();
 
     export_button_ = new QPushButton(QStringLiteral("&Export..."), this);
@@ -171,9 +197,13 @@ void ExportDlg::create_controls(const ExportStart& start)
     form->addRow(QStringLiteral("Time zone:"), row_of({zone_sign_, zone_box_}, zone_box_, this));
     form->addRow(QStringLiteral("Zone name:"), zone_name_);
     form->addRow(QStringLiteral("Period:"), row_of({period_kind_, month_list_, year_box_}, month_list_, this));
+    form->addRow(QStringLiteral("Dates:"),
+                 row_of({from_box_, new QLabel(QStringLiteral("to"), this), to_box_}, nullptr, this));
     form->addRow(QStringLiteral("Layout:"), layout_list_);
     form->addRow(QStringLiteral("Format:"), format_list_);
     form->addRow(QStringLiteral("Figures:"), figure_list_);
+    form->addRow(QStringLiteral("Events:"), event_list_);
+    form->addRow(QStringLiteral("Reminder:"), remind_box_);
     form->addRow(QStringLiteral("Height of eye:"),
                  with_unit(elevation_box_, QStringLiteral("m"),
                            QStringLiteral("Above the sea or plain: the horizon's dip makes the Sun and the Moon "
@@ -229,6 +259,112 @@ void ExportDlg::create_figure_list()
     connect(format_list_, &QComboBox::currentIndexChanged, this, follow_format);
 }
 
+void ExportDlg::create_event_controls()
+{
+    event_list_ = new QListWidget(this);
+    event_list_->setObjectName(QStringLiteral("exportEvents"));
+    event_list_->setToolTip(QStringLiteral("The events to keep; none ticked: velnor-table's default."));
+    for (const std::string_view name : offered_event_names()) {
+        auto* item =
+            new QListWidgetItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), event_list_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    constexpr int kShownRows = 6;
+    event_list_->setMaximumHeight(event_list_->fontMetrics().height() * kShownRows);
+    remind_box_ = new QSpinBox(this);
+    remind_box_->setObjectName(QStringLiteral("exportRemind"));
+    // One below the range reads "None": no reminder.
+    remind_box_->setRange(-1, kMaxRemindMinutes);
+    remind_box_->setValue(-1);
+    remind_box_->setSpecialValueText(QStringLiteral("None"));
+    remind_box_->setSuffix(QStringLiteral(" minutes before"));
+    const auto follow_format = [this](int index) {
+        if (index < 0) {
+            event_list_->setEnabled(false);
+            remind_box_->setEnabled(false);
+            return;
+        }
+        const ExportFormat format = export_formats().at(static_cast<std::size_t>(index));
+        event_list_->setEnabled(takes_events(format));
+        remind_box_->setEnabled(!format.chart && format.format == TableFormat::ics);
+    };
+    follow_format(format_list_->currentIndex());
+    connect(format_list_, &QComboBox::currentIndexChanged, this, follow_format);
+}
+
+bool ExportDlg::take_events(TableRequest& command, const ExportFormat& format)
+{
+    if (!takes_events(format)) {
+        return true;
+    }
+    EventSelection events;
+    bool any = false;
+    const std::vector<std::string_view> offered = offered_event_names();
+    const std::vector<std::string_view>& names = selectable_event_names();
+    for (int row = 0; row < event_list_->count(); ++row) {
+        if (event_list_->item(row)->checkState() == Qt::Checked) {
+            const auto index = std::find(names.begin(), names.end(), offered[static_cast<std::size_t>(row)]);
+            events.choose(static_cast<std::size_t>(index - names.begin()));
+            any = true;
+        }
+    }
+    if (any) {
+        // velnor-table's refusals of the same choices.
+        if (!command.params.by_night && (events.has_dark_window(true) || events.has_dark_window(false))) {
+            warn(QStringLiteral("The dark windows are the night's: choose By Night."));
+            event_list_->setFocus();
+            return false;
+        }
+        if (format.format == TableFormat::csv && events.has_any_phase()) {
+            warn(QStringLiteral("CSV writes the Moon's phases to a file of their own (velnor-table's --phases): "
+                                "tick no phase for CSV."));
+            event_list_->setFocus();
+            return false;
+        }
+        command.events = events;
+    }
+    if (format.format == TableFormat::ics && remind_box_->value() >= 0) {
+        command.remind_minutes = remind_box_->value();
+    }
+    return true;
+}
+
+bool ExportDlg::take_range(TableRequest& command, const ExportFormat& format)
+{
+    if (period_kind_->currentIndex() != kRangeOfDates) {
+        return true;
+    }
+    const auto refuse = [this](QLineEdit* box, const QString& text) {
+        warn(text);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    };
+    if (format.chart) {
+        return refuse(from_box_, QStringLiteral("The chart draws a month or a year: choose By Month or By Year."));
+    }
+    const QString allowed = QStringLiteral("Enter a date YYYY-MM-DD from 1000-01-01 to 3000-12-31.");
+    const std::optional<CivilDate> from = parse_iso_day(from_box_->text().trimmed().toStdString());
+    if (!from) {
+        return refuse(from_box_, allowed);
+    }
+    const std::optional<CivilDate> to = parse_iso_day(to_box_->text().trimmed().toStdString());
+    if (!to) {
+        return refuse(to_box_, allowed);
+    }
+    const RangeDays range = days_between(*from, *to);
+    if (range.fault == RangeFault::outside_years) {
+        const bool first = from->year < kFirstTableYear || from->year > kLastTableYear;
+        return refuse(first ? from_box_ : to_box_, allowed);
+    }
+    if (range.fault) {
+        return refuse(to_box_, QStringLiteral("Enter a last date on or after the first."));
+    }
+    set_date_range(command.params, *from, range.days);
+    return true;
+}
+
 FigureRequest ExportDlg::chosen_figures() const
 {
     FigureRequest request;
@@ -257,7 +393,14 @@ bool ExportDlg::take_horizon(HorizonConditions& horizon)
 
 void ExportDlg::create_period_controls(const ExportStart& start)
 {
-    period_kind_ = choice_list("exportPeriodKind", {"By Month", "By Year"}, start.fields.wholeYear != 0 ? 1 : 0, this);
+    period_kind_ = choice_list("exportPeriodKind", {"By Month", "By Year", "Range of Dates"},
+                               start.fields.wholeYear != 0 ? 1 : 0, this);
+    from_box_ = new QLineEdit(this);
+    from_box_->setObjectName(QStringLiteral("exportFromEdit"));
+    from_box_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    to_box_ = new QLineEdit(this);
+    to_box_->setObjectName(QStringLiteral("exportToEdit"));
+    to_box_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     month_list_ = new QComboBox(this);
     month_list_->setObjectName(QStringLiteral("exportMonth"));
     for (const std::string_view month : kMonthNames) {
@@ -270,9 +413,14 @@ void ExportDlg::create_period_controls(const ExportStart& start)
     year_box_->setValue(start.positions.year);
     // Run takes any layout but "by day" as by night.
     layout_list_ = choice_list("exportLayout", {"By Day", "By Night"}, start.fields.outputFormat == 0 ? 0 : 1, this);
-    month_list_->setEnabled(period_kind_->currentIndex() == 0);
-    connect(period_kind_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { month_list_->setEnabled(index == 0); });
+    const auto follow_kind = [this](int index) {
+        month_list_->setEnabled(index == kByMonth);
+        year_box_->setEnabled(index != kRangeOfDates);
+        from_box_->setEnabled(index == kRangeOfDates);
+        to_box_->setEnabled(index == kRangeOfDates);
+    };
+    follow_kind(period_kind_->currentIndex());
+    connect(period_kind_, &QComboBox::currentIndexChanged, this, follow_kind);
 }
 
 void ExportDlg::apply_choices(const ExportChoices& choices)
@@ -307,7 +455,9 @@ ExportChoices ExportDlg::current_choices() const
     choices.place = chosen_;
     choices.zone_name = zone_name_->currentText().trimmed().toStdString();
     choices.format = format_list_->currentText().toStdString();
-    choices.whole_year = period_kind_->currentIndex() == 1;
+    if (period_kind_->currentIndex() != kRangeOfDates) {
+        choices.whole_year = period_kind_->currentIndex() == 1;
+    }
     choices.by_night = layout_list_->currentIndex() == 1;
     return choices;
 }
@@ -337,7 +487,8 @@ bool ExportDlg::eventFilter(QObject* watched, QEvent* event)
 
 void ExportDlg::take_period()
 {
-    fields_.wholeYear = period_kind_->currentIndex();
+    // A range is neither: its dates replace the month and the year.
+    fields_.wholeYear = period_kind_->currentIndex() == 1 ? 1 : 0;
     positions_.month = month_list_->currentIndex();
     positions_.year = year_box_->value();
     fields_.outputFormat = layout_list_->currentIndex();
@@ -428,9 +579,14 @@ void ExportDlg::export_file()
     positions_.zone_sign = zone_sign_->currentIndex();
     take_period();
 
+    const ExportFormat format = export_formats().at(static_cast<std::size_t>(format_list_->currentIndex()));
     TableRequest command;
     command.params = gather_run_parameters(fields_, positions_);
     command.params.horizon = horizon;
+    command.format = format.format;
+    if (!take_range(command, format) || !take_events(command, format)) {
+        return;
+    }
     if (chosen_) {
         // The place's own coordinates, not the boxes' 15 digits of them.
         command.params.latitude = chosen_->latitude;
@@ -448,16 +604,17 @@ void ExportDlg::export_file()
         }
     }
 
-    const ExportFormat format = export_formats().at(static_cast<std::size_t>(format_list_->currentIndex()));
     const std::optional<QString> path =
         services_.export_file_name(this, QString::fromLatin1(format.filter), QString::fromLatin1(format.suffix));
     if (!path) {
         return;
     }
     const std::string file = QFile::encodeName(*path).toStdString();
-    command.format = format.format;
     if (takes_figures(format)) {
         command.figures = chosen_figures();
+    }
+    if (command.events) {
+        ask_event_figures(*command.events, command.figures);
     }
     if (format.chart) {
         command.table = false;

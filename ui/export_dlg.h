@@ -9,6 +9,7 @@
 #include "places/place.h"
 #include "settings/export_choices.h"
 #include "tables/observer_figures.h"
+#include "ui/export_formats.h"
 #include "ui/export_start.h"
 #include "ui/field_check.h"
 
@@ -28,6 +29,11 @@ class SiteLookups;
 // period (a month or a year) and the layout can be changed here, the site
 // taken from a place found by name; a zone name of the tz database (empty
 // for the fixed zone of the boxes) gives the clock with daylight saving.
+// The period may also be a range of dates (velnor-table's --from and --to,
+// YYYY-MM-DD, within its years; no chart). The events to keep
+// (--events, by the same names, the golden and blue hours among them) can
+// be ticked for CSV, JSON and iCalendar, none ticked for velnor-table's
+// default; a calendar's reminder (--remind, 0 to 1440 minutes) chosen.
 // The figures velnor-table's --figures adds (the Moon's transits, age and
 // distance, the solunar periods, the seasons and apsides) can be ticked
 // for CSV, JSON and the chart, which draws the transits and the solunar
@@ -71,6 +77,9 @@ private:
     void create_controls(const ExportStart& start);
     void create_period_controls(const ExportStart& start);
     void create_figure_list();
+    void create_event_controls();
+    bool take_events(TableRequest& command, const ExportFormat& format);
+    bool take_range(TableRequest& command, const ExportFormat& format);
     void create_horizon_boxes();
     bool take_horizon(HorizonConditions& horizon);
     FigureRequest chosen_figures() const;
@@ -102,6 +111,10 @@ private:
     QComboBox* period_kind_ = nullptr;
     QComboBox* month_list_ = nullptr;
     QSpinBox* year_box_ = nullptr;
+    QLineEdit* from_box_ = nullptr;
+    QLineEdit* to_box_ = nullptr;
+    QListWidget* event_list_ = nullptr;
+    QSpinBox* remind_box_ = nullptr;
     QComboBox* layout_list_ = nullptr;
     QComboBox* format_list_ = nullptr;
     QListWidget* figure_list_ = nullptr;

@@ -18,6 +18,7 @@ VELNOR_PACKAGES=(
   bash-completion ccache
   libgweather-4-common libpugixml-dev
   calcurse khal nlohmann-json3-dev
+  evolution-data-server gir1.2-ecal-2.0 gir1.2-edataserver-1.2 python3-gi dbus
 )
 
 # The builds of scripts/test and the user's build share the sources:

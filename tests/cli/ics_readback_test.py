@@ -81,8 +81,12 @@ for label, zone_arguments, zoned in [("tz", ["--tz", "Europe/Berlin"], True), ("
     else:
         check("zone: no VTIMEZONE", not cal.walk("VTIMEZONE"))
         check("zone: every DTSTART in UT", all(s.dt.utcoffset() == datetime.timedelta(0) for s in starts))
-    check(f"{label}: instants without an end", all("DTEND" not in e and "DURATION" not in e
-                                                      for e in cal.walk("VEVENT")))
+    # Each instant a minute long, which every client's day view shows.
+    check(f"{label}: instants a minute long", all(
+        "DURATION" not in e and e.decoded("DTEND") - e.decoded("DTSTART") == datetime.timedelta(minutes=1)
+        for e in cal.walk("VEVENT")))
+    check(f"{label}: where", all(str(e["LOCATION"]) == "52.52N 13.405E" and (e["GEO"].latitude, e["GEO"].longitude) == (52.52, 13.405)
+                                 for e in cal.walk("VEVENT")))
     uids = [str(e["UID"]) for e in cal.walk("VEVENT")]
     check(f"{label}: UIDs unique", len(uids) == len(set(uids)))
     again = [str(e["UID"]) for e in calendar(zone_arguments).walk("VEVENT")]
@@ -96,7 +100,8 @@ check("default events", titles == {"Sunrise", "Sunset"}, str(titles))
 # The crossings of --sun-altitude as events, titled as a person reads them,
 # at the CSV's instants (its date, time and offset).
 CROSSING_TITLES = {("+6", "morning"): "Golden hour ends", ("+6", "evening"): "Golden hour begins",
-                   ("-4", "morning"): "Blue hour ends", ("-4", "evening"): "Blue hour begins",
+                   ("-4", "morning"): "Blue hour ends, golden hour begins",
+                   ("-4", "evening"): "Golden hour ends, blue hour begins",
                    ("-12.5", "morning"): "Sun rises through -12.5\u00b0",
                    ("-12.5", "evening"): "Sun sets through -12.5\u00b0"}
 for layout in ["day", "night"]:

@@ -266,8 +266,8 @@ def check_calendar_solunar():
                 start, end = calendar_instant(event, "dtstart"), calendar_instant(event, "dtend")
                 if summary.startswith("Solunar "):
                     got.add((summary.split()[1], start, end))
-                elif end is not None:
-                    FAULTS.append(f"{name}: {summary} at {start} has an end")
+                elif end is None or (end - start).total_seconds() != 60:
+                    FAULTS.append(f"{name}: {summary} at {start} is not a minute long")
             # About two major and two minor periods a day.
             if got != want or len(want) < 3 * len(rows):
                 FAULTS.append(f"{name}: {len(got)} periods, the CSV {len(want)}; only in the calendar "

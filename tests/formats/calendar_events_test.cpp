@@ -121,7 +121,7 @@ namespace velnor {
 TEST(CalendarFile, OfATableWithoutRowsStillStatesTheZonesOffset)
 {
     const ZoneClock kolkata{"Asia/Kolkata", {{0, 5 * kHour + 1800}}};
-    DataTable table{};
+    DataTable table{};  // its site and period zero, not left unset
     table.clock.zone = &kolkata;
     const CalendarFile file = calendar_file(table, "Kolkata");
     EXPECT_EQ(file.zone_name, "Asia/Kolkata");

@@ -141,8 +141,8 @@ TEST(SunAltitudeTitle, NamesTheGoldenAndBlueHoursAndSaysWhichWayTheSunGoes)
     const Case cases[] = {
         {6, false, "Golden hour begins"},
         {6, true, "Golden hour ends"},
-        {-4, false, "Blue hour begins"},
-        {-4, true, "Blue hour ends"},
+        {-4, false, "Golden hour ends, blue hour begins"},
+        {-4, true, "Blue hour ends, golden hour begins"},
         {-12.5, true, "Sun rises through -12.5\u00b0"},
         {10, false, "Sun sets through +10\u00b0"},
         {0, true, "Sun rises through +0\u00b0"},

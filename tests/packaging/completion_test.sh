@@ -99,12 +99,33 @@ expect "--events offers every event" "$(complete_line --events '')" "$help_event
 
 # --place and --find-place: the gazetteer's names, accents and case aside,
 # in English and in other languages, with spaces.
+# Each reply begins with what was typed, as typed, and goes on as the name
+# is written: Tab never takes back a letter.
 replies_include "--place accents" "Zürich" --place Zür
-replies_include "--place without accents" "Reykjavík" --place reykjav
-replies_include "--place other language" "Wien" --place wie
-replies_include "--place spaces" "New York City" --place "new york c"
-replies_include "--place hyphens" "Aix-en-Provence" --place "aix en"
+replies_include "--place without accents" "reykjavík" --place reykjav
+replies_include "--place accents left out" "Zurich" --place Zur
+replies_include "--place other language" "wien" --place wie
+replies_include "--place spaces" "new york city" --place "new york c"
+replies_include "--place hyphens" "aix en-Provence" --place "aix en"
+replies_include "--place as typed" "Lisbon" --place Lisb
 replies_include "--find-place" "Portsmouth" --find-place Portsm
+for typed in Lisb lisb Zur zür "new y" "Sao P"; do
+  run_completion --place "$typed"
+  erased=
+  for reply in "${COMPREPLY[@]}"; do
+    [ "${reply:0:${#typed}}" = "$typed" ] || erased="$erased [$reply]"
+  done
+  expect "--place $typed: replies begin as typed" "${#COMPREPLY[@]}${erased}" "${#COMPREPLY[@]}"
+  [ "${#COMPREPLY[@]}" -gt 0 ] || expect "--place $typed: some reply" "none" "some"
+done
+
+# The months in calendar order, as bash is told to leave them.
+run_completion --month J
+expect "--month in calendar order" "${COMPREPLY[*]}" "Jan Jun Jul"
+run_completion --month ''
+expect "--month all in order" "${COMPREPLY[*]}" "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec"
+expect "--from today" "$(complete_line --from t)" "today"
+expect "--remind takes no file" "$(complete_line --remind 3)" ""
 
 # The zone list leaves out what is not a zone file and the posix/ and
 # right/ copies.

@@ -21,11 +21,27 @@ constexpr std::int64_t kYear2027End = 1830297600;
 
 constexpr int kThreads = 8;
 
+std::size_t count_of(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // A calendar of one instant and one span, in Berlin's clock of 2027.
 CalendarFile berlin_calendar()
 {
     const std::optional<ZoneClock> clock = zone_clock("Europe/Berlin", kYear2027Start, kYear2027End);
-    CalendarFile file{"Europe/Berlin", zone_onsets(*clock, kYear2027Start, kYear2027End), kYear2027Start, {}};
+    CalendarFile file{"Europe/Berlin",
+                      zone_onsets(*clock, kYear2027Start, kYear2027End),
+                      kYear2027Start,
+                      {},
+                      "Berlin, Germany",
+                      52.52,
+                      13.405,
+                      30};
     file.events.push_back({"a@velnor", "Sunrise", "", kYear2027Start + 27000, kYear2027Start + 30600, false, {}});
     file.events.push_back({"b@velnor", "Solunar major", "Two hours", kYear2027Start + 39600, kYear2027Start + 43200,
                            false, CalendarEvent::End{kYear2027Start + 46800, kYear2027Start + 50400, false}});
@@ -43,6 +59,11 @@ TEST(Modules, GiveTheCalendarLibrarysText)
     EXPECT_NE(calendar.find("DTSTART;TZID=Europe/Berlin:20270101T083000"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("DTSTART;TZID=Europe/Berlin:20270101T120000"), std::string::npos) << calendar;
     EXPECT_NE(calendar.find("DTEND;TZID=Europe/Berlin:20270101T140000"), std::string::npos) << calendar;
+    // Each entry says where it is and reminds half an hour before.
+    for (const char* line : {"LOCATION:Berlin\\, Germany\r\n", "GEO:52.520000;13.405000\r\n",
+                             "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT30M\r\n"}) {
+        EXPECT_EQ(count_of(calendar, line), 2u) << line << "\n" << calendar;
+    }
     // The zone's clock from its own changes: winter time in force at the
     // start, then both of 2027's changes on the clocks they end.
     for (const char* line : {"BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n", "DTSTART:20270101T010000",
@@ -71,7 +92,11 @@ TEST(Modules, WriteTheZoneFromItsOnsets)
                        {kSpring2028, kHour, 2 * kHour, true},
                        {kLastHalfHour, 2 * kHour, kHour, false}},
                       kYear2027Start,
-                      {}};
+                      {},
+                      "Test",
+                      0,
+                      0,
+                      std::nullopt};
     file.events.push_back({"a@velnor", "Last", "", kLastHalfHour, kLastHalfHour + 2 * kHour, false, {}});
     const std::string calendar = calendar_text(file);
     const std::string daylight = "BEGIN:DAYLIGHT\r\nDTSTART:20270328T020000\r\nTZOFFSETFROM:+0100\r\n"

@@ -156,6 +156,8 @@ private slots:
     void badFieldsShowRunsMessages();
     void failuresAreSaidInWords_data();
     void failuresAreSaidInWords();
+    void refusedRangesAndEvents_data();
+    void refusedRangesAndEvents();
     void periodChosenInExport_data();
     void periodChosenInExport();
     void choicesRememberedBetweenOpenings();
@@ -276,6 +278,38 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
         << QStringList{"--tz", "Europe/Berlin", "--elevation", "-500",       "--pressure",
                        "0",    "--temperature", "60",          "--no-table", "--chart"}
         << QStringList{};
+    // The events to keep, ticked by their --events names, the reminder and
+    // a range of dates, each given as velnor-table is given it.
+    QTest::newRow("icalendar of golden and blue hours with a reminder")
+        << "iCalendar"
+        << "Europe/Lisbon" << false << "iCalendar Files (*.ics) ics"
+        << QStringList{"--tz",     "Europe/Lisbon",
+                       "--format", "ics",
+                       "--events", "golden_hour,blue_hour,sunrise",
+                       "--remind", "30"}
+        << QStringList{};
+    QTest::newRow("icalendar of an angler's range by night")
+        << "iCalendar"
+        << "Europe/Lisbon" << true << "iCalendar Files (*.ics) ics"
+        << QStringList{"--tz",     "Europe/Lisbon",
+                       "--layout", "night",
+                       "--format", "ics",
+                       "--events", "solunar_major,solunar_minor,full_moon,new_moon,dark_window_begins",
+                       "--remind", "0",
+                       "--from",   "2027-12-20",
+                       "--to",     "2028-01-10"}
+        << QStringList{};
+    QTest::newRow("csv of a range across months with the golden hour")
+        << "CSV"
+        << "" << false << "CSV Files (*.csv) csv"
+        << QStringList{"--format", "csv",        "--events", "golden_hour,sunset",
+                       "--from",   "2027-03-15", "--to",     "2027-05-14"}
+        << QStringList{};
+    QTest::newRow("json of a range with figures")
+        << "JSON"
+        << "" << false << "JSON Files (*.json) json"
+        << QStringList{"--format", "json", "--figures", "solunar", "--from", "2027-12-30", "--to", "2028-01-02"}
+        << QStringList{"Solunar periods"};
     QTest::newRow("icalendar from 10 km in the cold")
         << "iCalendar"
         << "Europe/Berlin" << false << "iCalendar Files (*.ics) ics"
@@ -311,6 +345,23 @@ void ExportDlgTest::exportMatchesVelnorTable()
             control<QLineEdit>(dialog, horizon.box)->setText(toolArguments[at + 1]);
         }
     }
+    if (const qsizetype at = toolArguments.indexOf("--events"); at >= 0) {
+        for (const QString& name : toolArguments[at + 1].split(',')) {
+            const QList<QListWidgetItem*> items =
+                control<QListWidget>(dialog, "exportEvents")->findItems(name, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            items.front()->setCheckState(Qt::Checked);
+        }
+    }
+    if (const qsizetype at = toolArguments.indexOf("--remind"); at >= 0) {
+        control<QSpinBox>(dialog, "exportRemind")->setValue(toolArguments[at + 1].toInt());
+    }
+    const qsizetype from = toolArguments.indexOf("--from");
+    if (from >= 0) {
+        control<QComboBox>(dialog, "exportPeriodKind")->setCurrentText(QStringLiteral("Range of Dates"));
+        control<QLineEdit>(dialog, "exportFromEdit")->setText(toolArguments[from + 1]);
+        control<QLineEdit>(dialog, "exportToEdit")->setText(toolArguments[toolArguments.indexOf("--to") + 1]);
+    }
     control<QComboBox>(dialog, "exportZoneName")->setCurrentText(zoneName);
     const QString written = scratch_path(QStringLiteral("export"));
     services.save_answer = written;
@@ -326,6 +377,10 @@ void ExportDlgTest::exportMatchesVelnorTable()
     }
     if (byNight) {
         arguments.remove(arguments.indexOf("--layout"), 2);
+    }
+    if (from >= 0) {
+        // The range replaces the month and the year.
+        arguments.remove(arguments.indexOf("--year"), 4);
     }
     const QString reference = scratch_path(QStringLiteral("reference"));
     // The chart's rows end with --chart, the table's name -o.
@@ -472,6 +527,95 @@ void ExportDlgTest::failuresAreSaidInWords()
     QCOMPARE(services.warning_texts(), QStringList{message.replace(QStringLiteral("{file}"), *services.save_answer)});
     // A refused zone is said before the file is asked for.
     QCOMPARE(services.export_filters.size(), zoneName.isEmpty() ? 1 : 0);
+}
+
+// A range or a choice of events velnor-table refuses is refused here too,
+// before any file is asked for, with the focus where the fault is.
+void ExportDlgTest::refusedRangesAndEvents_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("event");  // one ticked, "" for none
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QString date = QStringLiteral("Enter a date YYYY-MM-DD from 1000-01-01 to 3000-12-31.");
+    QTest::newRow("no such date") << "CSV"
+                                  << "2027-02-29"
+                                  << "2027-03-10"
+                                  << "" << date << "exportFromEdit";
+    QTest::newRow("not ISO") << "CSV"
+                             << "2027-03-01"
+                             << "10/03/2027"
+                             << "" << date << "exportToEdit";
+    QTest::newRow("before the tool's years") << "JSON"
+                                             << "0999-12-31"
+                                             << "1000-01-02"
+                                             << "" << date << "exportFromEdit";
+    QTest::newRow("after them") << "JSON"
+                                << "3000-12-30"
+                                << "3001-01-01"
+                                << "" << date << "exportToEdit";
+    QTest::newRow("backwards") << "iCalendar"
+                               << "2027-03-10"
+                               << "2027-03-01"
+                               << ""
+                               << "Enter a last date on or after the first."
+                               << "exportToEdit";
+    QTest::newRow("a chart of a range") << "Chart (SVG)"
+                                        << "2027-03-01"
+                                        << "2027-03-10"
+                                        << ""
+                                        << "The chart draws a month or a year: choose By Month or By Year."
+                                        << "exportFromEdit";
+    QTest::newRow("dark windows by day") << "iCalendar"
+                                         << ""
+                                         << ""
+                                         << "dark_window_ends"
+                                         << "The dark windows are the night's: choose By Night."
+                                         << "exportEvents";
+    QTest::newRow("phases in CSV")
+        << "CSV"
+        << ""
+        << ""
+        << "full_moon"
+        << "CSV writes the Moon's phases to a file of their own (velnor-table's --phases): tick no phase for CSV."
+        << "exportEvents";
+}
+
+void ExportDlgTest::refusedRangesAndEvents()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, event);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    ExportDlg dialog(example_start(), services, lookups);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    choose_format(dialog, format);
+    if (!from.isEmpty()) {
+        control<QComboBox>(dialog, "exportPeriodKind")->setCurrentText(QStringLiteral("Range of Dates"));
+        control<QLineEdit>(dialog, "exportFromEdit")->setText(from);
+        control<QLineEdit>(dialog, "exportToEdit")->setText(to);
+    }
+    if (!event.isEmpty()) {
+        control<QListWidget>(dialog, "exportEvents")
+            ->findItems(event, Qt::MatchExactly)
+            .front()
+            ->setCheckState(Qt::Checked);
+    }
+    services.save_answer = scratch_path(QStringLiteral("refused"));
+
+    dialog.export_file();
+
+    QCOMPARE(services.warning_texts(), QStringList{message});
+    QVERIFY(services.export_filters.isEmpty());
+    QVERIFY(!QFile::exists(*services.save_answer));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 
 void ExportDlgTest::placeLookupFillsTheSite()

@@ -113,9 +113,12 @@ def ics_instants(args):
     calendar, clock = calendar_of(args, ",".join(EVENTS))
     instants = set()
     for event in calendar.walk("VEVENT"):
-        check(f"{args}: an instant has no end", "DTEND" not in event and "DURATION" not in event)
         title = str(event["SUMMARY"]).split(" \u2014 ")[0].lower().replace(" ", "_")
-        instants.add((title, rfc5545_instant(event["DTSTART"], clock)))
+        start = rfc5545_instant(event["DTSTART"], clock)
+        # An instant is shown a minute long, across a change of the clock too.
+        length = (rfc5545_instant(event["DTEND"], clock) - start).total_seconds() if "DTEND" in event else None
+        check(f"{args}: an instant lasts a minute", length == 60 and "DURATION" not in event, f"{title} {length}")
+        instants.add((title, start))
     return instants
 
 
