@@ -11,6 +11,7 @@
 #include "formats/position_table.h"
 #include "formats/year_chart.h"
 #include "run/calendar_text.h"
+#include "run/pdf_text.h"
 #include "run/site_resolution.h"
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
@@ -82,6 +83,13 @@ RunResult write_table(const TableRequest& command, const TableRun& run, const st
     DataTable table = data_table(run, command.figures, figures, command.place_name);
     if (command.format == TableFormat::ics) {
         return write_calendar(command, std::move(table), table_fd);
+    }
+    if (command.format == TableFormat::pdf) {
+        if (command.events) {
+            table.events = *command.events;
+        }
+        const YearChart chart = year_chart(run, command.figures, figures, command.place_name);
+        return write_text(command.output, almanac_pdf(table, chart, command.paper), table_fd);
     }
     return write_text(command.output, data_text(command, std::move(table)), table_fd);
 }
