@@ -165,6 +165,14 @@ void append_footer(std::vector<PageMark>& marks, const AlmanacLayout& layout, co
     marks.push_back(text_mark(left + 17, y, width,
                               "down: below it all the row.   \u2013: the other of the pair falls on another row",
                               MarkFont::sans, kNoteSize));
+    if (!layout.left_out.empty()) {
+        std::string note = "No room on the sheet for:";
+        for (const std::string& title : layout.left_out) {
+            note += " " + title + (&title == &layout.left_out.back() ? "" : ",");
+        }
+        y += kPhaseLine;
+        marks.push_back(text_mark(left, y, width, note + " (the CSV holds them)", MarkFont::sans, kNoteSize));
+    }
     marks.push_back(text_mark(left, layout.paper.height_pt - layout.margin_pt / 2 - kNoteSize, width,
                               std::to_string(number), MarkFont::sans, kNoteSize, MarkAlign::centre));
 }

@@ -23,10 +23,12 @@ constexpr double kMargin = 36;
 // which is what lets the widths be worked out here, without the font.
 constexpr double kMonoAdvance = 1233.0 / 2048.0;
 constexpr double kLargestCellFont = 8.5;
-constexpr double kSmallestCellFont = 5;
+constexpr double kSmallestCellFont = 4.5;
 constexpr double kFontStep = 0.25;
-// Each column's room on either side of its text, in units of its font.
-constexpr double kCellPadding = 0.9;
+// Each column's room on either side of its text, in units of its font:
+// the most that lets the columns fit.
+constexpr std::array<double, 3> kCellPaddings = {0.9, 0.6, 0.35};
+constexpr double kDateChars = 5;  // "Fr 31"
 // The heading: title, site and clock lines, then the column titles.
 constexpr double kHeadingHeight = 58;
 constexpr double kTitleLines = 2.7;  // in units of the cell font
@@ -281,6 +283,20 @@ std::vector<std::string> site_lines(const DataTable& table)
     return lines;
 }
 
+// The table's width: the date's column, the Moon's, then one per entry of
+// `widest` (its widest text in characters), each with `padding` (in units
+// of the font) either side of its text.
+double table_width(const std::vector<std::size_t>& widest, double size, double padding, double row_height)
+{
+    const double room = 2 * padding * size;
+    double width =
+        kDateChars * kMonoAdvance * size + room + std::max(row_height, kMoonColumnChars * kMonoAdvance * size + room);
+    for (const std::size_t chars : widest) {
+        width += static_cast<double>(chars) * kMonoAdvance * size + room;
+    }
+    return width;
+}
+
 }  // namespace
 
 PaperSize paper_size(Paper paper)
@@ -311,7 +327,7 @@ AlmanacLayout almanac_layout(const DataTable& table, Paper paper, const std::str
     layout.site_title =
         table.place_name.empty() ? site_text(table.params.latitude, table.params.longitude) : table.place_name;
     layout.site_lines = site_lines(table);
-    const std::vector<Source> columns = sources(table);
+    std::vector<Source> columns = sources(table);
     const bool by_night = table.params.by_night;
 
     // The rows of each month, by the row's date (by night the evening's).
@@ -374,42 +390,58 @@ AlmanacLayout almanac_layout(const DataTable& table, Paper paper, const std::str
             }
         }
     }
-    const std::size_t date_chars = std::string_view("Fr 31").size();
     const double usable = layout.paper.width_pt - 2 * kMargin;
     const double table_height = layout.paper.height_pt - 2 * kMargin - kHeadingHeight - kFooterHeight;
+    const auto row_height_for = [&](double size) {
+        return std::min(kLargestRowHeight * size, table_height / (kAlmanacRowsPerPage + kTitleLines));
+    };
+    // The largest font, then the widest room around the texts, that let
+    // every column fit; failing that, the smallest of both and the columns
+    // asked last left out until the rest fit.
     double size = kLargestCellFont;
-    for (;; size -= kFontStep) {
-        const double row_height =
-            std::min(kLargestRowHeight * size, table_height / (kAlmanacRowsPerPage + kTitleLines));
-        double width = static_cast<double>(date_chars) * kMonoAdvance * size + 2 * kCellPadding * size +
-                       std::max(row_height, kMoonColumnChars * kMonoAdvance * size + 2 * kCellPadding * size);
-        for (const std::size_t chars : widest) {
-            width += static_cast<double>(chars) * kMonoAdvance * size + 2 * kCellPadding * size;
+    double padding = kCellPaddings.back();
+    for (bool fits = false; !fits; size -= kFontStep) {
+        for (const double room : kCellPaddings) {
+            if (table_width(widest, size, room, row_height_for(size)) <= usable) {
+                fits = true;
+                padding = room;
+                break;
+            }
         }
-        if (width <= usable || size <= kSmallestCellFont) {
+        if (fits) {
+            break;
+        }
+        if (size - kFontStep < kSmallestCellFont) {
+            while (!widest.empty() && table_width(widest, size, padding, row_height_for(size)) > usable) {
+                layout.left_out.push_back(columns.back().group + " " + columns.back().title);
+                columns.pop_back();
+                widest.pop_back();
+            }
+            std::reverse(layout.left_out.begin(), layout.left_out.end());
+            for (MonthPage& page : layout.months) {
+                for (PrintedRow& row : page.rows) {
+                    row.cells.resize(columns.size());
+                }
+            }
             break;
         }
     }
     layout.font_size_pt = size;
-    layout.row_height_pt = std::min(kLargestRowHeight * size, table_height / (kAlmanacRowsPerPage + kTitleLines));
+    layout.row_height_pt = row_height_for(size);
     layout.table_top_pt = kMargin + kHeadingHeight + kTitleLines * layout.row_height_pt;
-    const double padding = 2 * kCellPadding * size;
-    layout.date_column_width_pt = static_cast<double>(date_chars) * kMonoAdvance * size + padding;
+    const double room = 2 * padding * size;
+    layout.date_column_width_pt = kDateChars * kMonoAdvance * size + room;
     double x = kMargin + layout.date_column_width_pt;
     layout.moon_column_x_pt = x;
-    layout.moon_column_width_pt = std::max(layout.row_height_pt, kMoonColumnChars * kMonoAdvance * size + padding);
+    layout.moon_column_width_pt = std::max(layout.row_height_pt, kMoonColumnChars * kMonoAdvance * size + room);
     layout.date_title = by_night ? "Night" : "Date";
     x += layout.moon_column_width_pt;
     // The columns share out what the sheet's width leaves, so the table
     // spans it from margin to margin.
-    double natural = 0;
-    for (const std::size_t chars : widest) {
-        natural += static_cast<double>(chars) * kMonoAdvance * size + padding;
-    }
-    const double spare =
-        std::max(0.0, kMargin + usable - x - natural) / static_cast<double>(std::max<std::size_t>(1, columns.size()));
+    const double spare = std::max(0.0, usable - table_width(widest, size, padding, layout.row_height_pt)) /
+                         static_cast<double>(std::max<std::size_t>(1, columns.size()));
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const double width = static_cast<double>(widest[c]) * kMonoAdvance * size + padding + spare;
+        const double width = static_cast<double>(widest[c]) * kMonoAdvance * size + room + spare;
         layout.columns.push_back({columns[c].group, columns[c].title, x, width});
         x += width;
     }

@@ -99,6 +99,9 @@ struct AlmanacLayout {
     // when they are not the standard's.
     std::vector<std::string> site_lines;
     std::vector<PrintedColumn> columns;  // after the date's
+    // The titles of the columns there was no room for even in the
+    // smallest font, the last ones asked; said under the table.
+    std::vector<std::string> left_out;
     double date_column_width_pt;
     std::string date_title;  // "Date", by night "Night" (begun on its evening)
     std::vector<MonthPage> months;

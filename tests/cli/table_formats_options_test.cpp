@@ -163,8 +163,8 @@ TEST(TableFormatOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllo
         std::vector<std::string> must_mention;
     };
     const Case cases[] = {
-        {{"--format", "xml"}, {"--format", "\"xml\"", "text, csv, json or ics"}},
-        {{"--format", ""}, {"--format", "\"\"", "text, csv, json or ics"}},
+        {{"--format", "xml"}, {"--format", "\"xml\"", "text, csv, json, ics or pdf"}},
+        {{"--format", ""}, {"--format", "\"\"", "text, csv, json, ics or pdf"}},
         {{"--format", "csv "}, {"--format", "\"csv \""}},
         {{"--format", "csv", "--format", "json"}, {"--format", "once"}},
         {{"--format"}, {"--format"}},
