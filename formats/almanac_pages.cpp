@@ -24,10 +24,11 @@ constexpr double kMargin = 36;
 constexpr double kMonoAdvance = 1233.0 / 2048.0;
 constexpr double kLargestCellFont = 8.5;
 constexpr double kSmallestCellFont = 4.5;
+constexpr double kComfortableCellFont = 6.5;
 constexpr double kFontStep = 0.25;
 // Each column's room on either side of its text, in units of its font:
 // the most that lets the columns fit.
-constexpr std::array<double, 3> kCellPaddings = {0.9, 0.6, 0.35};
+constexpr std::array<double, 3> kCellPaddings = {0.75, 0.5, 0.3};
 constexpr double kDateChars = 5;  // "Fr 31"
 // The heading: title, site and clock lines, then the column titles.
 constexpr double kHeadingHeight = 58;
@@ -395,37 +396,37 @@ AlmanacLayout almanac_layout(const DataTable& table, Paper paper, const std::str
     const auto row_height_for = [&](double size) {
         return std::min(kLargestRowHeight * size, table_height / (kAlmanacRowsPerPage + kTitleLines));
     };
-    // The largest font, then the widest room around the texts, that let
-    // every column fit; failing that, the smallest of both and the columns
-    // asked last left out until the rest fit.
-    double size = kLargestCellFont;
-    double padding = kCellPaddings.back();
-    for (bool fits = false; !fits; size -= kFontStep) {
+    // The widest room around the texts, then the largest font, that let
+    // every column fit while the font stays easily read; else the same down
+    // to the smallest font; failing that, the smallest of both and the
+    // columns asked last left out until the rest fit.
+    std::optional<std::pair<double, double>> fit;  // size, padding
+    for (const double floor : {kComfortableCellFont, kSmallestCellFont}) {
         for (const double room : kCellPaddings) {
-            if (table_width(widest, size, room, row_height_for(size)) <= usable) {
-                fits = true;
-                padding = room;
-                break;
-            }
-        }
-        if (fits) {
-            break;
-        }
-        if (size - kFontStep < kSmallestCellFont) {
-            while (!widest.empty() && table_width(widest, size, padding, row_height_for(size)) > usable) {
-                layout.left_out.push_back(columns.back().group + " " + columns.back().title);
-                columns.pop_back();
-                widest.pop_back();
-            }
-            std::reverse(layout.left_out.begin(), layout.left_out.end());
-            for (MonthPage& page : layout.months) {
-                for (PrintedRow& row : page.rows) {
-                    row.cells.resize(columns.size());
+            for (double size = kLargestCellFont; !fit && size >= floor; size -= kFontStep) {
+                if (table_width(widest, size, room, row_height_for(size)) <= usable) {
+                    fit.emplace(size, room);
                 }
             }
+        }
+        if (fit) {
             break;
         }
     }
+    if (!fit) {
+        fit.emplace(kSmallestCellFont, kCellPaddings.back());
+        while (!widest.empty() && table_width(widest, fit->first, fit->second, row_height_for(fit->first)) > usable) {
+            layout.left_out.insert(layout.left_out.begin(), columns.back().group + " " + columns.back().title);
+            columns.pop_back();
+            widest.pop_back();
+        }
+        for (MonthPage& page : layout.months) {
+            for (PrintedRow& row : page.rows) {
+                row.cells.resize(columns.size());
+            }
+        }
+    }
+    const auto [size, padding] = *fit;
     layout.font_size_pt = size;
     layout.row_height_pt = row_height_for(size);
     layout.table_top_pt = kMargin + kHeadingHeight + kTitleLines * layout.row_height_pt;
