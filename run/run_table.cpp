@@ -142,7 +142,8 @@ std::optional<RunFailure> run_into(const TableRequest& command, const Destinatio
     try {
         result = write_outputs(command, to, where);
     } catch (const std::runtime_error& error) {
-        // The calendar's module could not be loaded or lacks the zone.
+        // A module could not be loaded, or the calendar lacks the zone, or
+        // the PDF could not be made.
         return reason_failure(RunFailureKind::library_failed, error.what());
     }
     if (result.outcome == RunOutcome::done) {

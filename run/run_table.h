@@ -16,7 +16,8 @@ namespace velnor {
 // open_failed or write_failed with the file (empty for `stdout_fd`) and
 // the system's reason (resource_unavailable_try_again for a lock held
 // elsewhere), or library_failed with the words of the calendar's library
-// when it cannot be loaded or lacks the zone.
+// when it cannot be loaded or lacks the zone, or of the printing module's
+// when it cannot be loaded or cannot make the PDF.
 std::optional<RunFailure> run_table(const TableRequest& command, int stdout_fd);
 
 // Files the caller has opened for a command's table and chart (a batch's
