@@ -32,7 +32,7 @@ constexpr double kMargin = 36;
 constexpr double kAxisRoom = 34;     // left of the plot, for the hours
 constexpr double kPlotTop = 100;     // under the title and subtitle
 constexpr double kPlotShare = 0.62;  // of the sheet's height
-constexpr double kTitleSize = 15;
+constexpr double kTitleSize = 16;
 constexpr double kTextSize = 8;
 constexpr double kPhaseRadius = 2.6;
 constexpr double kSwatch = 9;
@@ -248,16 +248,19 @@ void append_chart_page(std::vector<PageMark>& marks, const YearChart& chart, Pap
     marks.push_back(sheet);
     const RunParameters& p = chart.params;
     const double width = paper.width_pt - 2 * kMargin;
-    const std::string site = chart.site_name.empty()
-                                 ? site_text(p.latitude, p.longitude)
-                                 : chart.site_name + " (" + site_text(p.latitude, p.longitude) + ")";
-    marks.push_back(text_mark(kMargin, kMargin, width, "Sun and Moon at " + site + ", " + chart_period_text(p),
+    // The title on one line, the month pages' way: the site, the period
+    // at the right; the coordinates and what the columns show under it.
+    const std::string coordinates = site_text(p.latitude, p.longitude);
+    marks.push_back(text_mark(kMargin, kMargin, width * 0.75, chart.site_name.empty() ? coordinates : chart.site_name,
                               MarkFont::sans_bold, kTitleSize));
-    marks.push_back(text_mark(kMargin, kMargin + 24, width,
-                              std::string("One column per ") +
+    marks.push_back(
+        text_mark(kMargin, kMargin, width, chart_period_text(p), MarkFont::sans_bold, kTitleSize, MarkAlign::right));
+    marks.push_back(text_mark(kMargin, kMargin + kTitleSize + 8, width,
+                              (chart.site_name.empty() ? std::string() : coordinates + "  \u00b7  ") +
+                                  "Sun and Moon, one column per " +
                                   (p.by_night ? "night, noon to noon" : "date, midnight to midnight") +
-                                  "; down each, the local clock time (" + chart_clock_label(chart) + ")",
-                              MarkFont::sans, kTextSize + 1.5));
+                                  "; down each, the clock time (" + chart_clock_label(chart) + ")",
+                              MarkFont::sans, kTextSize + 1));
     const std::size_t n = std::max<std::size_t>(1, chart.columns.size());
     Plot plot{kMargin + kAxisRoom, kPlotTop, width - kAxisRoom, paper.height_pt * kPlotShare, 0};
     plot.column_width = plot.width / static_cast<double>(n);

@@ -115,7 +115,7 @@ def check_year(scratch, paper, size):
         check(not missing, f"{name}: {MONTHS[month - 1]} lacks the CSV's times {sorted(missing)[:6]}")
         check(not extra, f"{name}: {MONTHS[month - 1]} shows times the CSV has not {sorted(extra)[:6]}")
     chart = page_text(pdf, 13)
-    check("Sun and Moon at" in chart and "Dec" in chart, f"{name}: the last page is not the year's chart")
+    check("one column per date" in chart and "Dec" in chart, f"{name}: the last page is not the year's chart")
     return pdf
 
 
