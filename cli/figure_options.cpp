@@ -192,14 +192,15 @@ FigureOptions add_figure_options(CLI::App& app)
 {
     FigureOptions options{};
     options.sun_altitude = add_text_option(app, "--sun-altitude",
-                                           "with csv, json or ics: add the morning and\n"
+                                           "with csv, json, ics or pdf: add the morning and\n"
                                            "evening crossings of these altitudes of the\n"
                                            "Sun's centre, -90 to 90; golden-hour is +6,\n"
                                            "blue-hour -4; ics: as events (Golden hour\n"
                                            "begins...), e.g. --sun-altitude golden-hour")
                                ->type_name("DEG[,DEG...]");
     options.figures = add_text_option(app, "--figures",
-                                      "with csv or json: add these figures to each row:\n"
+                                      "with csv, json or pdf: add these figures to each\n"
+                                      "row (pdf prints the times and numbers):\n"
                                       "moon-transit (the Moon's meridian passages and\n"
                                       "altitude), moon-age (days since new moon),\n"
                                       "moon-distance (km, diameter in arcminutes),\n"

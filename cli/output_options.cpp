@@ -10,7 +10,7 @@ namespace velnor {
 namespace {
 
 constexpr const char* kLayoutAllowed = "day or night";
-constexpr const char* kFormatAllowed = "text, csv, json or ics";
+constexpr const char* kFormatAllowed = "text, csv, json, ics or pdf";
 
 std::optional<std::string> read_layout(const CLI::Option* layout, RunParameters& params)
 {
@@ -39,9 +39,28 @@ std::optional<std::string> read_format(const CLI::Option* format, TableFormat& o
         out = TableFormat::json;
     } else if (equals_ignoring_case(text, "ics")) {
         out = TableFormat::ics;
+    } else if (equals_ignoring_case(text, "pdf")) {
+        out = TableFormat::pdf;
     } else if (!equals_ignoring_case(text, "text")) {
         return bad_value("--format", text, kFormatAllowed);
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_paper(const CLI::Option* paper, TableRequest& command)
+{
+    if (paper->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(paper);
+    const std::optional<Paper> sheet = parse_paper(text);
+    if (!sheet) {
+        return bad_value("--paper", text, "a4 or letter");
+    }
+    if (command.format != TableFormat::pdf) {
+        return "--paper " + text + " is not allowed without --format pdf: only the PDF is printed";
+    }
+    command.paper = *sheet;
     return std::nullopt;
 }
 
@@ -139,8 +158,13 @@ OutputOptions add_output_options(CLI::App& app)
                                      "night the moon-free dark hours; LF line ends,\n"
                                      "e.g. --format csv; ics: an iCalendar file of\n"
                                      "the events, with --tz in the zone's time, else\n"
-                                     "in UTC")
-                         ->type_name("text|csv|json|ics");
+                                     "in UTC; pdf: a page per month to print, with\n"
+                                     "the Moon drawn, and the year's chart last")
+                         ->type_name("text|csv|json|ics|pdf");
+    options.paper = add_text_option(app, "--paper",
+                                    "the sheet of --format pdf: a4 (default) or\n"
+                                    "letter, e.g. --paper letter")
+                        ->type_name("a4|letter");
     options.events = add_text_option(app, "--events",
                                      "the events csv, json and ics keep, comma\n"
                                      "separated: moonrise, moonset, sunrise, sunset,\n"
@@ -186,6 +210,9 @@ std::optional<std::string> read_table_shape_options(const OutputOptions& options
         return refused;
     }
     if (auto refused = read_format(options.format, command.format)) {
+        return refused;
+    }
+    if (auto refused = read_paper(options.paper, command)) {
         return refused;
     }
     if (auto refused = read_events(options.events, command)) {

@@ -9,12 +9,13 @@
 
 namespace velnor {
 
-// velnor-table's output: --layout, -o, --format, --events, --remind, --chart, and
-// --no-table (read by read_no_table).
+// velnor-table's output: --layout, -o, --format, --paper, --events,
+// --remind, --chart, and --no-table (read by read_no_table).
 struct OutputOptions {
     CLI::Option* layout;
     CLI::Option* output;
     CLI::Option* format;
+    CLI::Option* paper;
     CLI::Option* events;
     CLI::Option* remind;
     CLI::Option* chart;
@@ -27,7 +28,8 @@ OutputOptions add_output_options(CLI::App& app);
 // the events and the chart into `command`; all are optional. Returns the
 // line refusing a bad value (an empty file name, a chart on standard
 // output while the table goes there, a chart on the table's own file (with
-// `command.table` false there is no table to meet), an
+// `command.table` false there is no table to meet), a --paper but a4 or
+// letter or without --format pdf, an
 // event name not in selectable_event_names, which the line lists, or
 // --events with the text table, --remind out of range or without ics), or
 // nullopt.

@@ -73,7 +73,7 @@ ParsedCommandLine find_place_command(const CLI::Option* find_place, int argc)
     return parsed;
 }
 
-constexpr std::string_view kExtensions[] = {"txt", "csv", "json", "ics"};
+constexpr std::string_view kExtensions[] = {"txt", "csv", "json", "ics", "pdf"};
 
 // The folder of -o or --chart with --sites, or the line refusing it.
 std::optional<std::string> batch_folder(const CLI::Option* option, bool required, std::string& folder)

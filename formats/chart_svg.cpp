@@ -177,23 +177,6 @@ Geometry geometry_for(std::size_t columns)
     return g;
 }
 
-std::string period_text(const RunParameters& p)
-{
-    if (p.whole_year || p.month < 1 || p.month > 12) {
-        return std::to_string(p.year);
-    }
-    return std::string(month_name(p.month)) + " " + std::to_string(p.year);
-}
-
-// The clock of the time axis: "UTC+1", or a named zone's.
-std::string clock_label(const YearChart& chart)
-{
-    if (chart.clock_name.empty()) {
-        return utc_offset_text(chart.params.time_zone);
-    }
-    return chart.saves_daylight ? chart.clock_name + ", daylight saving included" : chart.clock_name;
-}
-
 std::string columns_svg(const YearChart& chart, const Geometry& g)
 {
     std::string out = "  <g class=\"bands\">\n";
@@ -354,14 +337,15 @@ std::string axes_svg(const YearChart& chart, const Geometry& g)
             }
         }
     }
-    const std::string x_title = std::string(p.by_night ? "Night beginning on the date, " : "Date, ") + period_text(p);
+    const std::string x_title =
+        std::string(p.by_night ? "Night beginning on the date, " : "Date, ") + chart_period_text(p);
     out += text_element(g.plot_left + g.plot_width / 2, label_y + kAxisTitleGap,
                         "class=\"axis-title\" text-anchor=\"middle\"", x_title);
     const double y_middle = g.y_of(kHoursPerDay / 2);
     const double y_title_x = 20;
     out += "  <text class=\"axis-title\" x=\"" + num(y_title_x) + "\" y=\"" + num(y_middle) +
            "\" text-anchor=\"middle\" transform=\"rotate(-90 " + num(y_title_x) + " " + num(y_middle) + ")\">" +
-           xml_text("Local clock time (" + clock_label(chart) + ")") + "</text>\n";
+           xml_text("Local clock time (" + chart_clock_label(chart) + ")") + "</text>\n";
     return out;
 }
 
@@ -446,6 +430,23 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
 
 }  // namespace
 
+std::string chart_period_text(const RunParameters& p)
+{
+    if (p.whole_year || p.month < 1 || p.month > 12) {
+        return std::to_string(p.year);
+    }
+    return std::string(month_name(p.month)) + " " + std::to_string(p.year);
+}
+
+// The clock of the time axis: "UTC+1", or a named zone's.
+std::string chart_clock_label(const YearChart& chart)
+{
+    if (chart.clock_name.empty()) {
+        return utc_offset_text(chart.params.time_zone);
+    }
+    return chart.saves_daylight ? chart.clock_name + ", daylight saving included" : chart.clock_name;
+}
+
 std::string utc_offset_text(double zone_hours)
 {
     const long minutes = std::lround(std::fabs(zone_hours) * 60);
@@ -496,10 +497,10 @@ std::string chart_svg(const YearChart& chart)
     const std::string site = chart.site_name.empty()
                                  ? site_text(p.latitude, p.longitude)
                                  : chart.site_name + " (" + site_text(p.latitude, p.longitude) + ")";
-    const std::string title = "Sun and Moon at " + site + ", " + period_text(p);
+    const std::string title = "Sun and Moon at " + site + ", " + chart_period_text(p);
     const std::string subtitle = "One column per " +
                                  std::string(p.by_night ? "night, noon to noon" : "date, midnight to midnight") +
-                                 ", in local clock time (" + clock_label(chart) + ")";
+                                 ", in local clock time (" + chart_clock_label(chart) + ")";
 
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(g.width) + "\" height=\"" + num(g.height) +

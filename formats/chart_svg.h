@@ -25,6 +25,13 @@ namespace velnor {
 // months (whole year) or days (one month) along the bottom.
 std::string chart_svg(const YearChart& chart);
 
+// The period as a chart's title names it: "2027", "March 2027".
+std::string chart_period_text(const RunParameters& p);
+
+// The clock of a chart's time axis: "UTC+1", or a named zone's, said to
+// include daylight saving when it does.
+std::string chart_clock_label(const YearChart& chart);
+
 // The zone as a UTC offset: "UTC+0", "UTC−8" (with a minus sign U+2212),
 // "UTC+5:30"; minutes rounded to the nearest.
 std::string utc_offset_text(double zone_hours);

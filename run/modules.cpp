@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "calendar_export/calendar_module_abi.h"
+#include "pdf_export/pdf_module_abi.h"
 #include "run/library_folder.h"
 
 namespace velnor {
@@ -21,7 +22,7 @@ struct ModuleSlot {
 ModuleSlot& slot(Module module)
 {
     // In the order of Module; made once, at the first use of any.
-    static std::array<ModuleSlot, 1> slots{{{kCalendarModuleFile, {}, {}, {}}}};
+    static std::array<ModuleSlot, 2> slots{{{kCalendarModuleFile, {}, {}, {}}, {kPdfModuleFile, {}, {}, {}}}};
     return slots[static_cast<std::size_t>(module)];
 }
 

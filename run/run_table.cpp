@@ -12,6 +12,7 @@
 #include "formats/position_table.h"
 #include "formats/year_chart.h"
 #include "run/calendar_text.h"
+#include "run/pdf_text.h"
 #include "run/site_resolution.h"
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
@@ -97,6 +98,13 @@ RunResult write_table(const TableRequest& command, const TableRun& run, const st
     if (command.format == TableFormat::ics) {
         return write_calendar(command, std::move(table), table_fd);
     }
+    if (command.format == TableFormat::pdf) {
+        if (command.events) {
+            table.events = *command.events;
+        }
+        const YearChart chart = year_chart(run, command.figures, figures, command.place_name);
+        return write_text(command.output, almanac_pdf(table, chart, command.paper), table_fd);
+    }
     return write_text(command.output, data_text(command, std::move(table)), table_fd);
 }
 
@@ -158,7 +166,8 @@ std::optional<RunFailure> run_into(const TableRequest& command, const Destinatio
         // file or library failed.
         return reason_failure(RunFailureKind::period_refused, error.what());
     } catch (const std::runtime_error& error) {
-        // The calendar's module could not be loaded or lacks the zone.
+        // A module could not be loaded, or the calendar lacks the zone, or
+        // the PDF could not be made.
         return reason_failure(RunFailureKind::library_failed, error.what());
     }
     if (result.outcome == RunOutcome::done) {

@@ -16,8 +16,9 @@ namespace velnor {
 // open_failed or write_failed with the file (empty for `stdout_fd`) and
 // the system's reason (resource_unavailable_try_again for a lock held
 // elsewhere), library_failed with the words of the calendar's library
-// when it cannot be loaded or lacks the zone, or period_refused when the
-// calendar cannot hold a date of the period.
+// when it cannot be loaded or lacks the zone, or of the printing module's
+// when it cannot be loaded or cannot make the PDF, or period_refused when
+// the calendar cannot hold a date of the period.
 std::optional<RunFailure> run_table(const TableRequest& command, int stdout_fd);
 
 // Files the caller has opened for a command's table and chart (a batch's

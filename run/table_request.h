@@ -6,6 +6,7 @@
 
 #include "dates/zone_clock.h"
 #include "engine/astro.h"
+#include "formats/almanac_pages.h"
 #include "formats/event_selection.h"
 #include "tables/almanac_run.h"
 #include "tables/observer_figures.h"
@@ -14,8 +15,8 @@ namespace velnor {
 
 // How the table is written: the text table (CR LF, the window's file), or
 // the same rows as CSV or JSON (LF, dated clock times), or the events as
-// an iCalendar file (RFC 5545, CR LF).
-enum class TableFormat { text, csv, json, ics };
+// an iCalendar file (RFC 5545, CR LF), or the printed almanac (PDF).
+enum class TableFormat { text, csv, json, ics, pdf };
 
 // The longest a calendar's reminder comes before its event: a day.
 inline constexpr int kMaxRemindMinutes = 1440;
@@ -36,6 +37,8 @@ struct TableRequest {
     // it. nullptr: the run asks one of its own.
     astro* observer = nullptr;
     TableFormat format = TableFormat::text;
+    // The sheet the PDF is printed on (--paper).
+    Paper paper = Paper::a4;
     // The SVG chart's file; "" for standard output (only when the table goes
     // to a file); nullopt for no chart.
     std::optional<std::string> chart;

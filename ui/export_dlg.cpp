@@ -40,10 +40,12 @@ namespace velnor {
 namespace {
 
 // Whether `format` takes the figures: a calendar holds instants and has
-// no row for them.
+// no row for them; the printed almanac prints the transits, the Moon's age
+// and distance and the seasons' and apsides' dates.
 bool takes_figures(const ExportFormat& format)
 {
-    return format.chart || format.format == TableFormat::csv || format.format == TableFormat::json;
+    return format.chart || format.format == TableFormat::csv || format.format == TableFormat::json ||
+           format.format == TableFormat::pdf;
 }
 
 // Whether `format` takes --events: the chart draws every event.
@@ -610,6 +612,7 @@ void ExportDlg::export_file()
         return;
     }
     const std::string file = QFile::encodeName(*path).toStdString();
+    command.paper = format.paper;
     if (takes_figures(format)) {
         command.figures = chosen_figures();
     }

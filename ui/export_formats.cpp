@@ -23,6 +23,8 @@ std::vector<ExportFormat> export_formats()
         {"JSON", "JSON Files (*.json)", "json", TableFormat::json, false},
     };
     add_calendar<TableFormat>(formats);
+    formats.push_back({"PDF (A4)", "PDF Files (*.pdf)", "pdf", TableFormat::pdf, false, Paper::a4});
+    formats.push_back({"PDF (Letter)", "PDF Files (*.pdf)", "pdf", TableFormat::pdf, false, Paper::letter});
     formats.push_back({"Chart (SVG)", "SVG Files (*.svg)", "svg", TableFormat::text, true});
     return formats;
 }

@@ -6,7 +6,9 @@
 # the README's chart as a PNG, PyEphem (python3-ephem) is the reference of
 # tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
 # the calendar clients the tests import our calendars into; the tests read
-# our JSON with nlohmann-json (nlohmann-json3-dev) and our SVG with pugixml.
+# our JSON with nlohmann-json (nlohmann-json3-dev) and our SVG with pugixml;
+# the printed almanac is drawn by Cairo and Pango (libcairo2-dev,
+# libpango1.0-dev) and read back by poppler-utils (pdftotext, pdffonts).
 VELNOR_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev
@@ -19,6 +21,7 @@ VELNOR_PACKAGES=(
   libgweather-4-common libpugixml-dev
   calcurse khal nlohmann-json3-dev
   evolution-data-server gir1.2-ecal-2.0 gir1.2-edataserver-1.2 python3-gi dbus
+  libcairo2-dev libpango1.0-dev poppler-utils
 )
 
 # The builds of scripts/test and the user's build share the sources:

@@ -1,4 +1,4 @@
-// --format, --chart and --no-table on the command line.
+// --format, --paper, --chart and --no-table on the command line.
 
 #include "cli/table_options.h"
 
@@ -31,9 +31,13 @@ TEST(TableFormatOptions, ReadTheFormatAndTheChartFile)
         TableFormat format;
         std::string output;
         std::optional<std::string> chart;
+        Paper paper = Paper::a4;
     };
     const Case cases[] = {
         {{}, TableFormat::text, "", std::nullopt},
+        {{"--format", "pdf", "-o", "year.pdf"}, TableFormat::pdf, "year.pdf", std::nullopt},
+        {{"--format", "PDF", "--paper", "Letter"}, TableFormat::pdf, "", std::nullopt, Paper::letter},
+        {{"--paper", "a4", "--format", "pdf", "--chart", "a.svg"}, TableFormat::pdf, "", "a.svg", Paper::a4},
         {{"--format", "text"}, TableFormat::text, "", std::nullopt},
         {{"--format", "csv"}, TableFormat::csv, "", std::nullopt},
         {{"--format", "JSON"}, TableFormat::json, "", std::nullopt},
@@ -51,6 +55,7 @@ TEST(TableFormatOptions, ReadTheFormatAndTheChartFile)
         EXPECT_EQ(parsed.command->format, c.format);
         EXPECT_EQ(parsed.command->output, c.output);
         EXPECT_EQ(parsed.command->chart, c.chart);
+        EXPECT_EQ(parsed.command->paper, c.paper);
         EXPECT_TRUE(parsed.command->table);
     }
 }
@@ -163,9 +168,12 @@ TEST(TableFormatOptions, RefuseBadInputWithOneLineNamingOptionValueAndWhatIsAllo
         std::vector<std::string> must_mention;
     };
     const Case cases[] = {
-        {{"--format", "xml"}, {"--format", "\"xml\"", "text, csv, json or ics"}},
-        {{"--format", ""}, {"--format", "\"\"", "text, csv, json or ics"}},
+        {{"--format", "xml"}, {"--format", "\"xml\"", "text, csv, json, ics or pdf"}},
+        {{"--format", ""}, {"--format", "\"\"", "text, csv, json, ics or pdf"}},
         {{"--format", "csv "}, {"--format", "\"csv \""}},
+        {{"--format", "pdf", "--paper", "a5"}, {"--paper", "a5", "a4 or letter"}},
+        {{"--format", "csv", "--paper", "letter"}, {"--paper", "letter", "--format pdf"}},
+        {{"--paper", "a4"}, {"--paper", "a4", "--format pdf"}},
         {{"--format", "csv", "--format", "json"}, {"--format", "once"}},
         {{"--format"}, {"--format"}},
         {{"--chart", ""}, {"--chart", "\"\"", "file name"}},

@@ -54,7 +54,7 @@ for value in csv json text; do
   case " $formats " in *" $value "*) ;; *) expect "--format offers $value" "$formats" "... $value ..." ;; esac
 done
 for value in $formats; do
-  case $value in text | csv | json | ics) ;; *) expect "--format offers only formats" "$formats" "text csv json [ics]" ;; esac
+  case $value in text | csv | json | ics | pdf) ;; *) expect "--format offers only formats" "$formats" "text csv json [ics] [pdf]" ;; esac
 done
 
 while IFS='|' read -r name words wanted; do
@@ -64,6 +64,7 @@ done <<'CASES'
 --format prefix|--format c|csv
 --format=prefix|--format=j|json
 --layout|--layout ''|day night
+--paper|--paper ''|a4 letter
 --month names|--month Ma|Mar May
 --month all|--month J|Jan Jul Jun
 --tz|--tz Europe/Be|Europe/Belfast Europe/Belgrade Europe/Berlin

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/calendar_text.h"
+#include "run/pdf_text.h"
 #include "tests/support/build_paths.h"
 #include "zones/zone_database.h"
 
@@ -48,7 +49,47 @@ CalendarFile berlin_calendar()
     return file;
 }
 
+// Two A4 pages of every kind of mark.
+PageDrawing two_pages()
+{
+    PageDrawing drawing{paper_size(Paper::a4), {}};
+    for (int page = 0; page < 2; ++page) {
+        PageMark sheet;
+        sheet.kind = MarkKind::page;
+        drawing.marks.push_back(sheet);
+        drawing.marks.push_back(text_mark(36, 36, 200, "Sunrise 07:41:24 \u00b0", MarkFont::mono, 9));
+        drawing.marks.push_back(rect_mark(36, 60, 100, 20, MarkColour{1, 0.9, 0.8}, MarkColour{0, 0, 0}, 0.5));
+        drawing.marks.push_back(line_mark(36, 90, 300, 90, MarkColour{0, 0, 0}, 1));
+        append_moon_disc(drawing.marks, 100, 120, 8, 0.3, true, 0.5);
+    }
+    return drawing;
+}
+
 }  // namespace
+
+// The printing module's document arrives whole through the one sink, in
+// bytes alone (a PDF holds NULs and high bytes), the same each time.
+TEST(Modules, GiveThePrintingLibrarysDocument)
+{
+    const std::string pdf = pdf_text(two_pages(), "Two pages");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    EXPECT_NE(pdf.find("DejaVuSansMono"), std::string::npos);
+    EXPECT_EQ(pdf.find("/CreationDate"), std::string::npos);
+    EXPECT_EQ(pdf, pdf_text(two_pages(), "Two pages"));
+    std::vector<std::string> documents(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] { documents[static_cast<std::size_t>(t)] = pdf_text(two_pages(), "Two pages"); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::string& document : documents) {
+        EXPECT_EQ(document, pdf);
+    }
+}
 
 // The calendar module's text arrives whole through the one sink, its
 // instants on the zone's clock.

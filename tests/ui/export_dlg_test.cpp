@@ -310,6 +310,17 @@ void ExportDlgTest::exportMatchesVelnorTable_data()
         << "" << false << "JSON Files (*.json) json"
         << QStringList{"--format", "json", "--figures", "solunar", "--from", "2027-12-30", "--to", "2028-01-02"}
         << QStringList{"Solunar periods"};
+    // The printed almanac on both sheets, with the transits, at a height of
+    // eye; by night in the zone's clock.
+    QTest::newRow("pdf with transits at 3 m height of eye")
+        << "PDF (A4)"
+        << "Europe/London" << false << "PDF Files (*.pdf) pdf"
+        << QStringList{"--tz", "Europe/London", "--format", "pdf", "--figures", "moon-transit", "--elevation", "3"}
+        << QStringList{"Moon's transits"};
+    QTest::newRow("pdf on letter by night")
+        << "PDF (Letter)"
+        << "" << true << "PDF Files (*.pdf) pdf"
+        << QStringList{"--layout", "night", "--format", "pdf", "--paper", "letter"} << QStringList{};
     QTest::newRow("icalendar from 10 km in the cold")
         << "iCalendar"
         << "Europe/Berlin" << false << "iCalendar Files (*.ics) ics"
@@ -398,8 +409,8 @@ void ExportDlgTest::figuresOfferedWhereTheFormatTakesThem()
     auto* figures = control<QListWidget>(dialog, "exportFigures");
     QCOMPARE(figures->count(), 6);
     figures->item(0)->setCheckState(Qt::Checked);
-    for (const QString& format :
-         {QStringLiteral("CSV"), QStringLiteral("JSON"), QStringLiteral("iCalendar"), QStringLiteral("Chart (SVG)")}) {
+    for (const QString& format : {QStringLiteral("CSV"), QStringLiteral("JSON"), QStringLiteral("iCalendar"),
+                                  QStringLiteral("PDF (A4)"), QStringLiteral("Chart (SVG)")}) {
         choose_format(dialog, format);
         QCOMPARE(figures->isEnabled(), format != QStringLiteral("iCalendar"));
     }
