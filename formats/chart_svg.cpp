@@ -10,6 +10,7 @@
 #include "dates/month_names.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
+#include "tables/period_dates.h"
 
 namespace velnor {
 
@@ -432,6 +433,13 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
 
 std::string chart_period_text(const RunParameters& p)
 {
+    if (p.range_days > 0) {
+        // A range of dates names its first and last.
+        const std::vector<OleDate> dates = period_dates(p);
+        if (!dates.empty()) {
+            return iso_date(dates.front()) + " to " + iso_date(dates.back());
+        }
+    }
     if (p.whole_year || p.month < 1 || p.month > 12) {
         return std::to_string(p.year);
     }

@@ -207,6 +207,8 @@ TEST(ChartSvg, NamesTheSiteThePeriodAndTheZone)
         {{-33.86, -151.21, 10, 2024, 1, true, true},
          {"33.86\u00b0 S, 151.21\u00b0 E", "2024", "UTC+10", "Night beginning", "Jan", "Dec", "12:00", "00:00"}},
         {{69.65, -18.96, 5.5, 2001, 12, false, false}, {"December 2001", "UTC+5:30"}},
+        // A range of dates names its first and last, across a year's end.
+        {{52.52, -13.405, 1, 2027, 12, false, false, {}, 30, 4}, {"2027-12-30 to 2028-01-02", "UTC+1"}},
     };
     for (const Case& c : cases) {
         const XmlDocument document(chart_of(c.params));
