@@ -87,7 +87,7 @@ void add_moon(const ObserverFigures& figures, ChartColumn& column)
 }
 
 // The new and full moons within the columns' 24 hours.
-std::vector<ChartPhase> chart_phases(const std::vector<PeriodRow>& rows, bool by_night)
+std::vector<ChartPhase> chart_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows, bool by_night)
 {
     std::vector<ChartPhase> phases;
     if (rows.empty()) {
@@ -96,7 +96,7 @@ std::vector<ChartPhase> chart_phases(const std::vector<PeriodRow>& rows, bool by
     const double offset = by_night ? kHalfDay : 0.0;
     const auto start_of = [&](std::size_t i) { return rows[i].today.midnight_mjd + offset; };
     std::size_t column = 0;
-    for (const PhaseInstant& p : principal_phases(start_of(0), start_of(rows.size() - 1) + 1)) {
+    for (const PhaseInstant& p : principal_phases(ephemeris, start_of(0), start_of(rows.size() - 1) + 1)) {
         while (column + 1 < rows.size() && start_of(column + 1) <= p.mjd) {
             ++column;
         }
@@ -238,7 +238,7 @@ YearChart year_chart(const RunParameters& params, const std::vector<PeriodRow>& 
         }
         chart.columns.push_back(std::move(column));
     }
-    chart.phases = chart_phases(rows, params.by_night);
+    chart.phases = chart_phases(figure_ephemeris(params), rows, params.by_night);
     return chart;
 }
 

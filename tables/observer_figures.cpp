@@ -8,6 +8,7 @@
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_age.h"
 #include "engine/moon_distance.h"
+#include "engine/principal_phases.h"
 #include "engine/sky_events.h"
 #include "engine/solunar_periods.h"
 #include "dates/day_count.h"
@@ -183,7 +184,7 @@ std::optional<double> azimuth_at(const RunParameters& p, const PeriodRow& row, i
     if (!printed(value)) {
         return std::nullopt;
     }
-    return body_azimuth_deg(body, row.start_mjd + value, p.latitude, p.longitude);
+    return body_azimuth_deg(figure_ephemeris(p), body, row.start_mjd + value, p.latitude, p.longitude);
 }
 
 // The instant the Moon's phase is given for, in the row's counting.
@@ -308,21 +309,27 @@ std::vector<RowSpan> row_spans(const std::vector<SolunarPeriod>& periods)
     return spans;
 }
 
-void add_moon_figures(const RunParameters& p, const FigureRequest& request, const PeriodRow& row, ObserverFigures& f)
+// The Moon's age looks back a month from each row: a period's rows read
+// the phases found once for all of them.
+constexpr double kAgeLookBackDays = 30;
+
+void add_moon_figures(const RunParameters& p, const FigureRequest& request, const PeriodRow& row,
+                      const std::vector<PhaseInstant>* period_phases, ObserverFigures& f)
 {
+    const Ephemeris& e = figure_ephemeris(p);
     const double start = row.start_mjd;
     RowTransits transits;
     if (request.moon_transits || request.solunar) {
         // Searched from the row's start, so the answers count as the row's.
-        transits.upper = moon_transits(Meridian::upper, start, p.latitude, p.longitude, row.length_days);
-        transits.lower = moon_transits(Meridian::lower, start, p.latitude, p.longitude, row.length_days);
+        transits.upper = moon_transits(e, Meridian::upper, start, p.latitude, p.longitude, row.length_days);
+        transits.lower = moon_transits(e, Meridian::lower, start, p.latitude, p.longitude, row.length_days);
     }
     const double moon_mjd = start + moon_instant(row, p.by_night);
     if (request.moon_age) {
-        f.moon_age_days = moon_age_days(moon_mjd);
+        f.moon_age_days = period_phases ? moon_age_days(*period_phases, moon_mjd) : moon_age_days(e, moon_mjd);
     }
     if (request.moon_distance) {
-        f.moon_distance_km = moon_distance_km(moon_mjd);
+        f.moon_distance_km = e.moon(moon_mjd).distance_km;
     }
     if (request.solunar) {
         std::vector<double> centres;
@@ -352,18 +359,21 @@ std::int64_t span_length_seconds(const RowSpan& span)
     return span_seconds(span.end) - span_seconds(span.begin);
 }
 
-ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
-                                 const PeriodEvents& events)
+namespace {
+
+ObserverFigures row_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
+                            const PeriodEvents& events, const std::vector<PhaseInstant>* period_phases)
 {
     const RunParameters& p = params;
     const DayEvents& v = row.values;
+    const Ephemeris& e = figure_ephemeris(p);
     ObserverFigures f{};
-    f.moon = moon_phase(row.start_mjd + moon_instant(row, p.by_night));
+    f.moon = moon_phase(e, row.start_mjd + moon_instant(row, p.by_night));
     f.moonrise_azimuth_deg = azimuth_at(p, row, astro::kMoon, v.moonrise);
     f.moonset_azimuth_deg = azimuth_at(p, row, astro::kMoon, v.moonset);
     f.sunrise_azimuth_deg = azimuth_at(p, row, astro::kSun, v.sunrise);
     f.sunset_azimuth_deg = azimuth_at(p, row, astro::kSun, v.sunset);
-    f.solar_noon = solar_noon(row.today.midnight_mjd, p.latitude, p.longitude, row.today.length_days);
+    f.solar_noon = solar_noon(e, row.today.midnight_mjd, p.latitude, p.longitude, row.today.length_days);
     if (f.solar_noon) {
         // Solar noon counts from its date's midnight, which a named zone's
         // clock may read at another offset than the row's start (a change
@@ -397,17 +407,34 @@ ObserverFigures observer_figures(const RunParameters& params, const FigureReques
         f.dark_seconds = total_seconds(f.dark_windows);
     }
     f.sun_altitudes = altitude_crossings(p, request, row, events);
-    add_moon_figures(p, request, row, f);
+    add_moon_figures(p, request, row, period_phases, f);
     return f;
+}
+
+}  // namespace
+
+ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
+                                 const PeriodEvents& events)
+{
+    return row_figures(params, request, row, events, nullptr);
 }
 
 std::vector<ObserverFigures> observer_figures(const RunParameters& params, const FigureRequest& request,
                                               const std::vector<PeriodRow>& rows, const PeriodEvents& events)
 {
     std::vector<ObserverFigures> figures;
+    if (rows.empty()) {
+        return figures;
+    }
+    std::vector<PhaseInstant> phases;
+    if (request.moon_age) {
+        const PeriodRow& last = rows.back();
+        phases = principal_phases(figure_ephemeris(params), rows.front().start_mjd - kAgeLookBackDays,
+                                  last.start_mjd + last.length_days + 1);
+    }
     figures.reserve(rows.size());
     for (const PeriodRow& row : rows) {
-        figures.push_back(observer_figures(params, request, row, events));
+        figures.push_back(row_figures(params, request, row, events, request.moon_age ? &phases : nullptr));
     }
     return figures;
 }

@@ -18,6 +18,7 @@ VELNOR_PACKAGES=(
   bash-completion ccache
   libgweather-4-common libpugixml-dev
   calcurse khal nlohmann-json3-dev
+  liberfa-dev
 )
 
 # The builds of scripts/test and the user's build share the sources:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ephemeris.h"
 #include "engine/astro.h"
 
 namespace velnor {
@@ -69,7 +70,7 @@ TEST(MoonTransits, AgreeWithPyEphem)
         SCOPED_TRACE(std::string(c.site.name) + ", " + c.what);
         const double midnight = astro::modified_julian_date(e.day, e.month, e.year, 0) - c.site.zone / 24;
         const std::vector<MoonTransit> found =
-            moon_transits(c.meridian, midnight, c.site.latitude, c.site.longitude_west);
+            moon_transits(compact_ephemeris(), c.meridian, midnight, c.site.latitude, c.site.longitude_west);
         ASSERT_EQ(found.size(), 1u);
         const double want = mjd_ut(e.year, e.ut_month, e.ut_day, e.hour, e.minute, e.second) - midnight;
         EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, kTransitToleranceSeconds);
@@ -90,7 +91,7 @@ TEST(MoonTransits, AgreeWithAPublishedMeridianPassage)
 {
     constexpr double kPublishedToleranceSeconds = 30;
     const double midnight = astro::modified_julian_date(15, 10, 2024, 0);
-    const std::vector<MoonTransit> found = moon_transits(Meridian::upper, midnight, 50.0, 0.0);
+    const std::vector<MoonTransit> found = moon_transits(compact_ephemeris(), Meridian::upper, midnight, 50.0, 0.0);
     ASSERT_EQ(found.size(), 1u);
     const double want = mjd_ut(2024, 10, 15, 22, 25, 19) - midnight;
     EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, kPublishedToleranceSeconds);
@@ -108,12 +109,12 @@ TEST(MoonTransits, FollowEachOtherALunarDayApartThroughAYear)
     std::vector<double> instants;
     int empty_dates = 0;
     for (int day = 0; day < 365; ++day) {
-        const std::vector<MoonTransit> found = moon_transits(Meridian::upper, first + day, 51.4769, 0.0005);
+        const std::vector<MoonTransit> found = moon_transits(compact_ephemeris(), Meridian::upper, first + day, 51.4769, 0.0005);
         empty_dates += found.empty() ? 1 : 0;
         for (const MoonTransit& t : found) {
             ASSERT_GE(t.day_fraction, 0.0);
             ASSERT_LT(t.day_fraction, 1.0);
-            const double hour_angle = moon_hour_angle_deg(first + day + t.day_fraction, 0.0005);
+            const double hour_angle = moon_hour_angle_deg(compact_ephemeris(), first + day + t.day_fraction, 0.0005);
             EXPECT_LT(std::min(hour_angle, 360 - hour_angle), kTenthOfSecondDeg);
             instants.push_back(first + day + t.day_fraction);
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ephemeris.h"
 #include "engine/astro.h"
 #include "engine/ecliptic_longitude.h"
 
@@ -62,7 +63,7 @@ const std::vector<Published> kFullMoons2024 = {
 TEST(PrincipalPhases, FindsThePublishedNewAndFullMoonsOf2024)
 {
     const std::vector<PhaseInstant> phases =
-        principal_phases(astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
+        principal_phases(compact_ephemeris(), astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
     struct Kind {
         PrincipalPhase phase;
         const std::vector<Published>* published;
@@ -86,7 +87,7 @@ TEST(PrincipalPhases, ComeInTurnAQuarterOfAMonthApart)
     constexpr double kMinGapDays = 5.5;
     constexpr double kMaxGapDays = 8.5;
     const std::vector<PhaseInstant> phases =
-        principal_phases(astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 1, 2028, 0));
+        principal_phases(compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 1, 2028, 0));
     ASSERT_GE(phases.size(), 49u);
     for (std::size_t i = 1; i < phases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -101,7 +102,7 @@ TEST(PrincipalPhases, ComeInTurnAQuarterOfAMonthApart)
 TEST(PrincipalPhases, FindsTheNewMoonOfTheWorkedExample)
 {
     const double published = astro::modified_julian_date(18, 2, 1977, 3 + 36 / 60.0 + 54 / 3600.0);
-    const std::vector<PhaseInstant> phases = principal_phases(published - 3, published + 3);
+    const std::vector<PhaseInstant> phases = principal_phases(compact_ephemeris(), published - 3, published + 3);
     ASSERT_EQ(phases.size(), 1u);
     EXPECT_EQ(phases[0].phase, PrincipalPhase::new_moon);
     EXPECT_NEAR(phases[0].mjd * kMinutesPerDay, published * kMinutesPerDay, kPhaseToleranceMinutes);
@@ -112,25 +113,25 @@ TEST(PrincipalPhases, FindsTheNewMoonOfTheWorkedExample)
 TEST(PrincipalPhases, SpanHoldsItsBeginningButNotItsEnd)
 {
     const double full = astro::modified_julian_date(25, 1, 2024, 17 + 54 / 60.0);
-    const std::vector<PhaseInstant> around = principal_phases(full - 1, full + 1);
+    const std::vector<PhaseInstant> around = principal_phases(compact_ephemeris(), full - 1, full + 1);
     ASSERT_EQ(around.size(), 1u);
     const double exact = around[0].mjd;
 
-    const std::vector<PhaseInstant> from_it = principal_phases(exact, exact + 1);
+    const std::vector<PhaseInstant> from_it = principal_phases(compact_ephemeris(), exact, exact + 1);
     ASSERT_EQ(from_it.size(), 1u);
     EXPECT_EQ(from_it[0].phase, PrincipalPhase::full_moon);
     EXPECT_NEAR(from_it[0].mjd, exact, 1.0 / 86400);
 
     // Half a second either side: closer than the search looks beyond a span.
-    EXPECT_TRUE(principal_phases(exact - 1, exact - 0.5 / 86400).empty());
-    EXPECT_TRUE(principal_phases(exact + 0.5 / 86400, exact + 1).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), exact - 1, exact - 0.5 / 86400).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), exact + 0.5 / 86400, exact + 1).empty());
 }
 
 TEST(PrincipalPhases, EmptyOrReversedSpanHoldsNothing)
 {
     const double full = astro::modified_julian_date(25, 1, 2024, 17 + 54 / 60.0);
-    EXPECT_TRUE(principal_phases(full, full).empty());
-    EXPECT_TRUE(principal_phases(full + 1, full - 1).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), full, full).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), full + 1, full - 1).empty());
 }
 
 // Solved to better than a second: the Moon is still short of the phase's
@@ -139,13 +140,13 @@ TEST(PrincipalPhases, SolvesEachInstantToASecond)
 {
     constexpr double kSecond = 1.0 / 86400;
     const std::vector<PhaseInstant> phases =
-        principal_phases(astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 4, 2027, 0));
+        principal_phases(compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 4, 2027, 0));
     ASSERT_FALSE(phases.empty());
     for (const PhaseInstant& p : phases) {
         SCOPED_TRACE(p.mjd);
         const double target = 90.0 * static_cast<int>(p.phase);
         const auto past_target = [&](double mjd) {
-            return std::remainder(moon_sun_longitude_difference_deg(mjd) - target, 360.0);
+            return std::remainder(moon_sun_longitude_difference_deg(compact_ephemeris(), mjd) - target, 360.0);
         };
         EXPECT_LT(past_target(p.mjd - kSecond), 0.0);
         EXPECT_GT(past_target(p.mjd + kSecond), 0.0);
@@ -199,7 +200,7 @@ TEST(PrincipalPhases, MatchPyEphemAcrossTheCenturies)
         SCOPED_TRACE(describe(p.year, {p.month, p.day, p.hour, p.minute}) + " " +
                      std::string(principal_phase_name(p.phase)));
         // Phases of a kind are 29.5 days apart: three days either side hold one.
-        const std::vector<double> instants = instants_of(principal_phases(reference - 3, reference + 3), p.phase);
+        const std::vector<double> instants = instants_of(principal_phases(compact_ephemeris(), reference - 3, reference + 3), p.phase);
         ASSERT_EQ(instants.size(), 1u);
         EXPECT_NEAR(instants[0] * kMinutesPerDay, reference * kMinutesPerDay, p.tolerance_minutes);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ephemeris.h"
 #include "engine/astro.h"
 
 namespace velnor {
@@ -29,7 +30,7 @@ double mjd_of(const Published& p)
 void expect_year(int year, const std::vector<Published>& published)
 {
     const std::vector<SeasonInstant> found =
-        seasons(astro::modified_julian_date(1, 1, year, 0), astro::modified_julian_date(1, 1, year + 1, 0));
+        seasons(compact_ephemeris(), astro::modified_julian_date(1, 1, year, 0), astro::modified_julian_date(1, 1, year + 1, 0));
     ASSERT_EQ(found.size(), published.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         SCOPED_TRACE(std::string(season_name(published[i].season)) + " " + std::to_string(year));

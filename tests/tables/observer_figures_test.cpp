@@ -1,6 +1,7 @@
 // The observer's figures beside each row: against the table's own events,
 // the engine's functions and published values.
 
+#include "engine/ephemeris.h"
 #include "tables/observer_figures.h"
 
 #include <gtest/gtest.h>
@@ -237,7 +238,7 @@ TEST(ObserverFigures, MoonPhaseIsForLocalMidnightByDayAndTheMiddleOfTheNightByNi
         const MoonPhase& moon = days.figures[p.day - 1].moon;
         EXPECT_NEAR(moon.illuminated_percent, p.percent, kPyEphemTolerance);
         EXPECT_EQ(moon_phase_text(moon.name), p.name);
-        EXPECT_EQ(moon.illuminated_percent, moon_illuminated_percent(days.rows[p.day - 1].today.midnight_mjd));
+        EXPECT_EQ(moon.illuminated_percent, moon_illuminated_percent(compact_ephemeris(), days.rows[p.day - 1].today.midnight_mjd));
     }
 
     // The instant read back from the printed clock times, to the second.
@@ -254,7 +255,7 @@ TEST(ObserverFigures, MoonPhaseIsForLocalMidnightByDayAndTheMiddleOfTheNightByNi
                                                                           printed_seconds(row, true, v.sunrise))
                                               : 86400.0;
             const double mjd = row.today.midnight_mjd + middle_seconds * kSecondDays;
-            EXPECT_NEAR(nights.figures[r].moon.illuminated_percent, moon_illuminated_percent(mjd), kPercentPerSecond);
+            EXPECT_NEAR(nights.figures[r].moon.illuminated_percent, moon_illuminated_percent(compact_ephemeris(), mjd), kPercentPerSecond);
         }
     }
 }
@@ -331,6 +332,7 @@ TEST(ObserverFigures, SunsDayAgreesWithThePrintedEvents)
 {
     constexpr double kAzimuthSlackDeg = 0.01;  // a second of the Sun's or Moon's motion and more
     constexpr double kNoonSideDays = 600 * kSecondDays;
+    constexpr double kNoonOnTerrestrialTimeDeg = 0.001;
     for (RunParameters p : {kTucsonMarch2027, kExampleYear2001, kSydneyDecember2024}) {
         for (const bool by_night : {false, true}) {
             p.by_night = by_night;
@@ -346,7 +348,10 @@ TEST(ObserverFigures, SunsDayAgreesWithThePrintedEvents)
                 EXPECT_GT(f.solar_noon->day_fraction, today.sunrise);
                 EXPECT_LT(f.solar_noon->day_fraction, today.sunset);
                 const double noon = row.today.midnight_mjd + f.solar_noon->day_fraction;
-                EXPECT_NEAR(f.solar_noon->altitude_deg, altitude_deg(astro::kSun, noon, p), 1e-9);
+                // The figures read the series on TT, the events on UT: the
+                // Sun's declination moves under 0.4 degree a day, some
+                // 0.0003 degree in Delta T.
+                EXPECT_NEAR(f.solar_noon->altitude_deg, altitude_deg(astro::kSun, noon, p), kNoonOnTerrestrialTimeDeg);
                 EXPECT_GT(f.solar_noon->altitude_deg, altitude_deg(astro::kSun, noon - kNoonSideDays, p));
                 EXPECT_GT(f.solar_noon->altitude_deg, altitude_deg(astro::kSun, noon + kNoonSideDays, p));
                 // By night too the day of the night's own date.
@@ -356,10 +361,10 @@ TEST(ObserverFigures, SunsDayAgreesWithThePrintedEvents)
                 const double start = row_start_mjd(row, by_night);
                 ASSERT_TRUE(f.sunrise_azimuth_deg && f.sunset_azimuth_deg);
                 EXPECT_NEAR(*f.sunrise_azimuth_deg,
-                            body_azimuth_deg(astro::kSun, start + v.sunrise, p.latitude, p.longitude),
+                            body_azimuth_deg(compact_ephemeris(), astro::kSun, start + v.sunrise, p.latitude, p.longitude),
                             kAzimuthSlackDeg);
                 EXPECT_NEAR(*f.sunset_azimuth_deg,
-                            body_azimuth_deg(astro::kSun, start + v.sunset, p.latitude, p.longitude), kAzimuthSlackDeg);
+                            body_azimuth_deg(compact_ephemeris(), astro::kSun, start + v.sunset, p.latitude, p.longitude), kAzimuthSlackDeg);
                 EXPECT_GT(*f.sunrise_azimuth_deg, 0);
                 EXPECT_LT(*f.sunrise_azimuth_deg, 180);
                 EXPECT_GT(*f.sunset_azimuth_deg, 180);
