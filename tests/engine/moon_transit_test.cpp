@@ -8,6 +8,7 @@
 
 #include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
 
@@ -87,14 +88,23 @@ TEST(MoonTransits, AgreeWithPyEphem)
 // through 2027 at every latitude (docs/accuracy.md), and the value is
 // given to the second: 30 s leaves room for both and still catches an
 // error of a tenth of a degree in the Moon's right ascension (24 s).
+// The precise Moon puts its transits within a second of PyEphem's: 3 s
+// leaves room for the published second's rounding.
 TEST(MoonTransits, AgreeWithAPublishedMeridianPassage)
 {
-    constexpr double kPublishedToleranceSeconds = 30;
+    const struct {
+        const char* name;
+        const Ephemeris& ephemeris;
+        double tolerance_seconds;
+    } cases[] = {{"compact", compact_ephemeris(), 30}, {"precise", precise_ephemeris(), 3}};
     const double midnight = astro::modified_julian_date(15, 10, 2024, 0);
-    const std::vector<MoonTransit> found = moon_transits(compact_ephemeris(), Meridian::upper, midnight, 50.0, 0.0);
-    ASSERT_EQ(found.size(), 1u);
     const double want = mjd_ut(2024, 10, 15, 22, 25, 19) - midnight;
-    EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, kPublishedToleranceSeconds);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<MoonTransit> found = moon_transits(c.ephemeris, Meridian::upper, midnight, 50.0, 0.0);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, c.tolerance_seconds);
+    }
 }
 
 // Over a year at Greenwich every upper transit is found once: consecutive

@@ -9,6 +9,7 @@
 #include "engine/ephemeris.h"
 #include "engine/astro.h"
 #include "engine/ecliptic_longitude.h"
+#include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
 
@@ -16,10 +17,16 @@ namespace {
 
 constexpr double kMinutesPerDay = 1440;
 
-// The series place the Moon to a few arcminutes and the Moon gains on the
-// Sun about half an arcminute a minute, so a phase may be off by up to
-// about eight minutes; the published times are rounded to the minute.
-constexpr double kPhaseToleranceMinutes = 10;
+// Each ephemeris and how near it comes. The series place the Moon to a
+// few arcminutes and the Moon gains on the Sun about half an arcminute a
+// minute, so a phase may be off by up to about eight minutes; the precise
+// one is within seconds. The published times are rounded to the minute.
+struct Case {
+    const char* name;
+    const Ephemeris& ephemeris;
+    double tolerance_minutes;
+};
+const Case kCases[] = {{"compact", compact_ephemeris(), 10}, {"precise", precise_ephemeris(), 1}};
 
 struct Published {
     int month, day, hour, minute;
@@ -62,8 +69,10 @@ const std::vector<Published> kFullMoons2024 = {
 
 TEST(PrincipalPhases, FindsThePublishedNewAndFullMoonsOf2024)
 {
+    for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
     const std::vector<PhaseInstant> phases =
-        principal_phases(compact_ephemeris(), astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
+        principal_phases(c.ephemeris, astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
     struct Kind {
         PrincipalPhase phase;
         const std::vector<Published>* published;
@@ -75,9 +84,10 @@ TEST(PrincipalPhases, FindsThePublishedNewAndFullMoonsOf2024)
         ASSERT_EQ(found.size(), kind.published->size());
         for (std::size_t i = 0; i < found.size(); ++i) {
             const Published& p = (*kind.published)[i];
-            EXPECT_NEAR(found[i] * kMinutesPerDay, mjd_ut(2024, p) * kMinutesPerDay, kPhaseToleranceMinutes)
+            EXPECT_NEAR(found[i] * kMinutesPerDay, mjd_ut(2024, p) * kMinutesPerDay, c.tolerance_minutes)
                 << describe(2024, p);
         }
+    }
     }
 }
 
@@ -102,10 +112,13 @@ TEST(PrincipalPhases, ComeInTurnAQuarterOfAMonthApart)
 TEST(PrincipalPhases, FindsTheNewMoonOfTheWorkedExample)
 {
     const double published = astro::modified_julian_date(18, 2, 1977, 3 + 36 / 60.0 + 54 / 3600.0);
-    const std::vector<PhaseInstant> phases = principal_phases(compact_ephemeris(), published - 3, published + 3);
-    ASSERT_EQ(phases.size(), 1u);
-    EXPECT_EQ(phases[0].phase, PrincipalPhase::new_moon);
-    EXPECT_NEAR(phases[0].mjd * kMinutesPerDay, published * kMinutesPerDay, kPhaseToleranceMinutes);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PhaseInstant> phases = principal_phases(c.ephemeris, published - 3, published + 3);
+        ASSERT_EQ(phases.size(), 1u);
+        EXPECT_EQ(phases[0].phase, PrincipalPhase::new_moon);
+        EXPECT_NEAR(phases[0].mjd * kMinutesPerDay, published * kMinutesPerDay, c.tolerance_minutes);
+    }
 }
 
 // A span holds its beginning and not its end: a month's list and the next
