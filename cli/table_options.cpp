@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/ephemeris_option.h"
 #include "cli/figure_options.h"
 #include "cli/help_formatter.h"
 #include "cli/horizon_options.h"
@@ -187,6 +188,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     const OutputOptions output = add_output_options(app);
     const FigureOptions figures = add_figure_options(app);
     const HorizonOptions horizon = add_horizon_options(app);
+    const CLI::Option* ephemeris = add_ephemeris_option(app);
     const CLI::Option* find_place = add_text_option(app, "--find-place",
                                                     "list the gazetteer's places of this name (name,\n"
                                                     "region, country, latitude, longitude, zone,\n"
@@ -237,7 +239,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
                          output.layout, output.output, output.format, output.events, output.chart, output.no_table,
                          figures.sun_altitude, figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
-        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature});
+        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature, ephemeris});
     }
     if (!refused && sites->results().empty() && !jobs->results().empty()) {
         refused = "--jobs is allowed only with --sites";
@@ -251,6 +253,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
         refused = refused ? refused : read_table_shape_options(output, command);
         refused = refused ? refused : read_figure_options(figures, command);
         refused = refused ? refused : read_horizon_options(horizon, command);
+        refused = refused ? refused : read_ephemeris_option(ephemeris, command);
         if (refused) {
             return bad_input(*refused);
         }
@@ -284,6 +287,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     }
     if (!refused) {
         refused = read_horizon_options(horizon, command);
+    }
+    if (!refused) {
+        refused = read_ephemeris_option(ephemeris, command);
     }
     if (refused) {
         return bad_input(*refused);

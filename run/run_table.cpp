@@ -136,6 +136,9 @@ std::optional<RunFailure> run_into(const TableRequest& asked, const Destinations
     if (!command.params.ephemeris) {
         command.params.ephemeris = &precise_ephemeris();
     }
+    if (command.precise_events) {
+        command.params.event_ephemeris = &precise_ephemeris();
+    }
     std::string where;
     RunResult result;
     try {

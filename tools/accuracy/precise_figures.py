@@ -162,17 +162,23 @@ def report(name, errs, limits, failures):
             failures.append(f"{name} {key} {s[key]:.2f} > {limit}")
 
 
-def main():
-    args = sys.argv[1:]
-    tool = args.pop(0)
-    compact = "--compact" in args
-    check = "--check" in args
-    y0, y1, step = 1900, 2100, 1
+def sampled_years(args, step):
+    """The --years FIRST LAST and --step N of `args`, or 1900, 2100 and `step`."""
+    y0, y1 = 1900, 2100
     if "--years" in args:
         i = args.index("--years")
         y0, y1 = int(args[i + 1]), int(args[i + 2])
     if "--step" in args:
         step = int(args[args.index("--step") + 1])
+    return y0, y1, step
+
+
+def main():
+    args = sys.argv[1:]
+    tool = args.pop(0)
+    compact = "--compact" in args
+    check = "--check" in args
+    y0, y1, step = sampled_years(args, 1)
     failures = []
     far = y0 < 1900 or y1 > 2100
     limits = FAR_LIMITS if far else LIMITS

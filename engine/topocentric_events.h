@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/ephemeris.h"
+#include "engine/sky_events.h"
+
+namespace velnor {
+
+// The ten events found on an ephemeris rather than by the observer's
+// two-hour parabolas: each body seen from the site (topocentric, on the
+// WGS 84 ellipsoid at sea level), with its semi-diameter of the instant,
+// each crossing solved to a hundredth of a second.
+//
+// Conventions, PyEphem's with its pressure 0 and an explicit horizon: a
+// rise or set is the upper limb at `limb_altitude_deg` (-34' for the
+// standard air: the horizon refraction, no longer folded into one centre
+// altitude with a mean semi-diameter and parallax); a twilight or an asked
+// Sun altitude is the Sun's centre at that altitude, geometric.
+
+enum class SkyBody { sun, moon };
+
+// A body's place seen from the site at `mjd` (MJD, UT): the altitude of
+// its centre, degrees, geometric, and its apparent semi-diameter, degrees.
+struct SeenBody {
+    double altitude_deg;
+    double semi_diameter_deg;
+};
+SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg);
+
+// The first upward and the first downward crossing on the local day from
+// `midnight_mjd` (day fractions 0 to 1, as the observer answers) of the
+// body's upper limb (`upper_limb`) or centre through `altitude_deg`, for a
+// site at `latitude_deg` (north positive) and `longitude_deg` (WEST
+// positive). The day is sampled every hour: a body that rises and sets
+// again within one hour (near a pole, rarely) is not seen to.
+RiseSet topocentric_crossings(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
+                              double longitude_deg, double altitude_deg, bool upper_limb);
+
+}  // namespace velnor
