@@ -10,8 +10,9 @@ CLI::Option* add_ephemeris_option(CLI::App& app)
     return add_text_option(app, "--ephemeris",
                            "where the rises, sets and twilights are found:\n"
                            "compact (the default; the table's own series) or\n"
-                           "precise (topocentric, from ERFA's Sun and Moon)")
-        ->type_name("NAME");
+                           "precise (csv, json or ics: topocentric, from\n"
+                           "ERFA's Sun and Moon)")
+        ->type_name("compact|precise");
 }
 
 std::optional<std::string> read_ephemeris_option(const CLI::Option* option, TableRequest& command)
