@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/csv_table.h"
+#include "ephemeris/precise_ephemeris.h"
 #include "formats/data_table.h"
 #include "tables/almanac_run.h"
 
@@ -60,6 +61,24 @@ void BM_WholeYearCsvWithFiguresByNight(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WholeYearCsvWithFiguresByNight)->Unit(benchmark::kMillisecond);
+
+// The year by day as CSV with every --figures name, the figures on the
+// precise ephemeris as the run reads them; the events on the observer's
+// series (arg 0) or on the precise ephemeris too (--ephemeris precise,
+// arg 1). Against BM_WholeYearByDay, the compact text year.
+void BM_WholeYearCsvAllFiguresPrecise(benchmark::State& state)
+{
+    RunParameters params = kExampleYear;
+    params.ephemeris = &precise_ephemeris();
+    params.event_ephemeris = state.range(0) ? &precise_ephemeris() : nullptr;
+    FigureRequest all;
+    all.moon_transits = all.moon_age = all.moon_distance = all.solunar = all.seasons = all.apsides = true;
+    astro observer;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(csv_table(data_table(params, all, observer)));
+    }
+}
+BENCHMARK(BM_WholeYearCsvAllFiguresPrecise)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -16,7 +16,6 @@ constexpr double kEquatorialRadiusKm = 6378.137;
 constexpr double kFlattening = 1 / 298.257223563;
 constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
 constexpr double kSunRadiusKm = 695700;   // IAU 2015 nominal
-constexpr int kSamples = 25;              // every whole hour, 0 to 24
 constexpr double kToleranceDays = 0.01 / kSecondsPerDay;
 constexpr int kMaxSteps = 60;
 constexpr double kHours = kHoursPerDay;
@@ -53,16 +52,28 @@ SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double 
     return {std::asin(std::clamp(up, -1.0, 1.0)) * kDegreesPerRadian, std::asin(radius / seen) * kDegreesPerRadian};
 }
 
-RiseSet topocentric_crossings(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
-                              double longitude_deg, double altitude_deg, bool upper_limb)
+TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
+                               double longitude_deg)
+    : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), latitude_deg_(latitude_deg),
+      longitude_deg_(longitude_deg)
 {
-    const auto above = [&](double fraction) {
-        const SeenBody s = seen_body(ephemeris, body, midnight_mjd + fraction, latitude_deg, longitude_deg);
-        return s.altitude_deg + (upper_limb ? s.semi_diameter_deg : 0) - altitude_deg;
-    };
-    std::array<double, kSamples> samples{};
     for (int h = 0; h < kSamples; ++h) {
-        samples[h] = above(h / kHours);
+        samples_[h] = seen_body(ephemeris_, body_, midnight_mjd_ + h / kHours, latitude_deg_, longitude_deg_);
+    }
+}
+
+double TopocentricDay::above(double fraction, double altitude_deg, bool upper_limb) const
+{
+    const SeenBody s = seen_body(ephemeris_, body_, midnight_mjd_ + fraction, latitude_deg_, longitude_deg_);
+    return s.altitude_deg + (upper_limb ? s.semi_diameter_deg : 0) - altitude_deg;
+}
+
+RiseSet TopocentricDay::crossings(double altitude_deg, bool upper_limb) const
+{
+    const auto above = [&](double fraction) { return this->above(fraction, altitude_deg, upper_limb); };
+    double samples[kSamples];
+    for (int h = 0; h < kSamples; ++h) {
+        samples[h] = samples_[h].altitude_deg + (upper_limb ? samples_[h].semi_diameter_deg : 0) - altitude_deg;
     }
     RiseSet found;
     for (int h = 0; h + 1 < kSamples && !(found.rise && found.set); ++h) {

@@ -26,13 +26,31 @@ struct SeenBody {
 };
 SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg);
 
-// The first upward and the first downward crossing on the local day from
-// `midnight_mjd` (day fractions 0 to 1, as the observer answers) of the
-// body's upper limb (`upper_limb`) or centre through `altitude_deg`, for a
-// site at `latitude_deg` (north positive) and `longitude_deg` (WEST
-// positive). The day is sampled every hour: a body that rises and sets
-// again within one hour (near a pole, rarely) is not seen to.
-RiseSet topocentric_crossings(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
-                              double longitude_deg, double altitude_deg, bool upper_limb);
+// One body over the local day from `midnight_mjd` at a site at
+// `latitude_deg` (north positive) and `longitude_deg` (WEST positive),
+// sampled every whole hour once for all the altitudes asked of it (the
+// Sun's rise, three twilights and any asked altitudes read the same
+// samples). Holds `ephemeris`, which must outlive it.
+class TopocentricDay {
+public:
+    TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
+                   double longitude_deg);
+
+    // The first upward and the first downward crossing on the day (day
+    // fractions 0 to 1, as the observer answers) of the body's upper limb
+    // (`upper_limb`) or centre through `altitude_deg`. A body that rises
+    // and sets again within one hour (near a pole, rarely) is not seen to.
+    RiseSet crossings(double altitude_deg, bool upper_limb) const;
+
+private:
+    static constexpr int kSamples = 25;  // every whole hour, 0 to 24
+
+    double above(double fraction, double altitude_deg, bool upper_limb) const;
+
+    const Ephemeris& ephemeris_;
+    SkyBody body_;
+    double midnight_mjd_, latitude_deg_, longitude_deg_;
+    SeenBody samples_[kSamples];
+};
 
 }  // namespace velnor

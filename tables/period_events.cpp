@@ -33,7 +33,13 @@ struct Question {
 // run's event ephemeris from the same local midnight.
 class DayAsker {
 public:
-    DayAsker(const SkyDate& day, const RunParameters& p) : day_(day), p_(p) {}
+    DayAsker(const SkyDate& day, const RunParameters& p) : day_(day), p_(p)
+    {
+        if (p.event_ephemeris) {
+            sun_.emplace(*p.event_ephemeris, SkyBody::sun, day.midnight_mjd(), p.latitude, p.longitude);
+            moon_.emplace(*p.event_ephemeris, SkyBody::moon, day.midnight_mjd(), p.latitude, p.longitude);
+        }
+    }
 
     RiseSet moon() const
     {
@@ -55,12 +61,13 @@ public:
 private:
     RiseSet crossings(SkyBody body, double altitude_deg, bool upper_limb) const
     {
-        return topocentric_crossings(*p_.event_ephemeris, body, day_.midnight_mjd(), p_.latitude, p_.longitude,
-                                     altitude_deg, upper_limb);
+        return (body == SkyBody::sun ? *sun_ : *moon_).crossings(altitude_deg, upper_limb);
     }
 
     const SkyDate& day_;
     const RunParameters& p_;
+    std::optional<TopocentricDay> sun_;
+    std::optional<TopocentricDay> moon_;
 };
 
 // Every answer of one observer's day: the ten events, then each asked
