@@ -29,7 +29,21 @@ double radians(double deg)
 
 SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg)
 {
-    const BodyPlace place = body == SkyBody::sun ? ephemeris.sun(mjd) : ephemeris.moon(mjd);
+    BodyPlace place{};
+    double radius = body == SkyBody::sun ? kSunRadiusKm : kMoonRadiusKm;
+    if (body == SkyBody::sun) {
+        place = ephemeris.sun(mjd);
+    } else if (body == SkyBody::moon) {
+        place = ephemeris.moon(mjd);
+    } else {
+        const Planet planet = static_cast<Planet>(static_cast<int>(body) - static_cast<int>(SkyBody::mercury));
+        const std::optional<PlanetPlace> p = ephemeris.planet(planet, mjd);
+        if (!p) {
+            return {NAN, NAN};
+        }
+        place = p->place;
+        radius = planet_radius_km(planet);
+    }
     // The body and the site in the equator of date, km, the x axis on the
     // site's meridian: the hour angle replaces the right ascension.
     const double hour_angle =
@@ -48,7 +62,6 @@ SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double 
     const double seen = std::sqrt(x * x + y * y + z * z);
     // Up along the geodetic vertical.
     const double up = (x * std::cos(lat) + z * std::sin(lat)) / seen;
-    const double radius = body == SkyBody::sun ? kSunRadiusKm : kMoonRadiusKm;
     return {std::asin(std::clamp(up, -1.0, 1.0)) * kDegreesPerRadian, std::asin(radius / seen) * kDegreesPerRadian};
 }
 

@@ -16,10 +16,17 @@ namespace velnor {
 // altitude with a mean semi-diameter and parallax); a twilight or an asked
 // Sun altitude is the Sun's centre at that altitude, geometric.
 
-enum class SkyBody { sun, moon };
+// The Sun, the Moon, and the planets after them in kPlanets' order.
+enum class SkyBody { sun, moon, mercury, venus, mars, jupiter, saturn, uranus, neptune };
+
+inline SkyBody planet_body(Planet planet)
+{
+    return static_cast<SkyBody>(static_cast<int>(SkyBody::mercury) + static_cast<int>(planet));
+}
 
 // A body's place seen from the site at `mjd` (MJD, UT): the altitude of
 // its centre, degrees, geometric, and its apparent semi-diameter, degrees.
+// A planet from an ephemeris without planets has NaN for both.
 struct SeenBody {
     double altitude_deg;
     double semi_diameter_deg;

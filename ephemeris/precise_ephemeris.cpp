@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -253,6 +254,46 @@ public:
             p[i] = m.p[i] - light_days * m.v[i];
         }
         return place_of(p, eraPm(p), frame_at(tt));
+    }
+
+    std::optional<PlanetPlace> planet(Planet planet, double mjd) const override
+    {
+        const double tt = terrestrial_mjd(mjd);
+        const EarthMotion e = earth_at(tt);
+        // eraPlan94's numbering: 1 Mercury, 2 Venus, 3 the Earth-Moon
+        // barycentre, 4 Mars ... 8 Neptune.
+        const int n = static_cast<int>(planet) + (planet >= Planet::mars ? 2 : 1);
+        double pv[2][3];
+        double geo[3] = {0, 0, 0};
+        double light_days = 0;
+        // Light time: three rounds settle it to far under a millisecond.
+        for (int round = 0; round < 3; ++round) {
+            eraPlan94(kMjdZero, tt - light_days, n, pv);
+            for (int i = 0; i < 3; ++i) {
+                geo[i] = pv[0][i] - e.helio.p[i];
+            }
+            light_days = eraPm(geo) / ERFA_DC;
+        }
+        double s = 0, unit[3];
+        eraPn(geo, &s, unit);
+        double v[3];
+        eraSxp(1 / ERFA_DC, const_cast<double*>(e.bary.v), v);
+        const double bm1 = std::sqrt(1 - eraPdp(v, v));
+        double seen[3];
+        eraAb(unit, v, s, bm1, seen);
+        const double r = eraPm(pv[0]);
+        const double earth_r = eraPm(const_cast<double*>(e.helio.p));
+        const double cos_phase = (r * r + s * s - earth_r * earth_r) / (2 * r * s);
+        double tilt = 0;
+        if (planet == Planet::saturn) {
+            // Saturn's north pole, ICRF: right ascension 40.589 degrees,
+            // declination 83.537 (IAU WGCCRE 2015 at J2000).
+            double pole[3];
+            eraS2c(40.589 / kDegreesPerRadian, 83.537 / kDegreesPerRadian, pole);
+            tilt = std::asin(-eraPdp(unit, pole)) * kDegreesPerRadian;
+        }
+        return PlanetPlace{place_of(seen, s, frame_at(tt)), r, s,
+                           std::acos(std::clamp(cos_phase, -1.0, 1.0)) * kDegreesPerRadian, tilt};
     }
 
     double local_sidereal_time_hours(double mjd, double longitude_deg) const override
