@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "formats/csv_table.h"
 #include "ephemeris/precise_ephemeris.h"
+#include "formats/csv_table.h"
 #include "formats/data_table.h"
 #include "tables/almanac_run.h"
 

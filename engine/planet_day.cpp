@@ -50,7 +50,8 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
     if (fraction >= 0 && fraction < 1) {
         day.transit = fraction;
         day.transit_altitude_deg =
-            seen_body(ephemeris, planet_body(planet), midnight_mjd + fraction, latitude_deg, longitude_deg).altitude_deg;
+            seen_body(ephemeris, planet_body(planet), midnight_mjd + fraction, latitude_deg, longitude_deg)
+                .altitude_deg;
     }
     return day;
 }

@@ -29,7 +29,8 @@ TEST(PlanetMagnitude, HoldsThePublishedValuesAtUnitDistances)
     }
     EXPECT_NEAR(planet_magnitude(Planet::venus, 1, 1, 90, 0), -2.956474, 1e-6);
     // Saturn's open rings brighten it: at 26.7 degrees, 0.82 + 0.17 magnitude.
-    EXPECT_LT(planet_magnitude(Planet::saturn, 9.5, 8.5, 0, 26.7), planet_magnitude(Planet::saturn, 9.5, 8.5, 0, 0) - 0.9);
+    EXPECT_LT(planet_magnitude(Planet::saturn, 9.5, 8.5, 0, 26.7),
+              planet_magnitude(Planet::saturn, 9.5, 8.5, 0, 0) - 0.9);
 }
 
 TEST(PlanetNames, ReadBackEveryPlanetAndNothingElse)

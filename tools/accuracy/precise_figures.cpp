@@ -103,7 +103,8 @@ int main(int argc, char** argv)
             const double midnight = begin + d;
             if (mode == "noon") {
                 if (const auto noon = solar_noon(*e, midnight, lat, lon)) {
-                    std::printf("%s %s\n", text(midnight + noon->day_fraction).c_str(), text(noon->altitude_deg).c_str());
+                    std::printf("%s %s\n", text(midnight + noon->day_fraction).c_str(),
+                                text(noon->altitude_deg).c_str());
                 }
             } else {
                 for (const MoonTransit& t : moon_transits(*e, Meridian::upper, midnight, lat, lon)) {
