@@ -38,6 +38,9 @@ constexpr double kHoursPerRadian = 12 / ERFA_DPI;
 constexpr double kFrameNodeDays = 2;
 constexpr double kEarthNodeDays = 4;
 constexpr double kMoonNodeDays = 0.25;
+// - the planets (eraPlan94), heliocentric, cubic Hermite between whole
+//   days: Mercury's 4 degrees a day leave some 15 milliarcseconds.
+constexpr double kPlanetNodeDays = 1;
 
 struct Frame {
     double rbpn[3][3];     // GCRS to true equator and equinox of date
@@ -94,10 +97,24 @@ Motion moon_at_node(double tt)
     return m;
 }
 
+// A planet's heliocentric motion, eraPlan94's number `N`.
+template <int N>
+Motion planet_at_node(double tt)
+{
+    double pv[2][3];
+    eraPlan94(kMjdZero, tt, N, pv);
+    Motion m{};
+    for (int i = 0; i < 3; ++i) {
+        m.p[i] = pv[0][i];
+        m.v[i] = pv[1][i];
+    }
+    return m;
+}
+
 // The values at the nodes last asked on this thread, one slot per node
 // number modulo the size: enough for a whole year's nodes, which a year's
 // figures ask in turn (the period's phases and seasons, then each row).
-template <typename Value, Value (*at_node)(double)>
+template <typename Value, Value (*at_node)(double), std::int64_t kSlots = 2048>
 const Value& node_value(std::int64_t node, double spacing_days)
 {
     struct Slot {
@@ -105,7 +122,6 @@ const Value& node_value(std::int64_t node, double spacing_days)
         bool held;
         Value value;
     };
-    constexpr std::int64_t kSlots = 2048;
     thread_local std::array<Slot, kSlots> slots{};
     Slot& s = slots[static_cast<std::size_t>(((node % kSlots) + kSlots) % kSlots)];
     if (!s.held || s.node != node) {
@@ -202,6 +218,39 @@ Motion moon_at(double tt)
     return hermite(a, b, at.t, kMoonNodeDays);
 }
 
+template <int N>
+Motion planet_between(double tt)
+{
+    constexpr std::int64_t kPlanetSlots = 512;
+    const Between at = between(tt, kPlanetNodeDays);
+    const Motion a = node_value<Motion, planet_at_node<N>, kPlanetSlots>(at.node, kPlanetNodeDays);
+    const Motion& b = node_value<Motion, planet_at_node<N>, kPlanetSlots>(at.node + 1, kPlanetNodeDays);
+    return hermite(a, b, at.t, kPlanetNodeDays);
+}
+
+// eraPlan94's numbering: 1 Mercury, 2 Venus, 3 the Earth-Moon barycentre,
+// 4 Mars ... 8 Neptune.
+Motion planet_motion(Planet planet, double tt)
+{
+    switch (planet) {
+    case Planet::mercury:
+        return planet_between<1>(tt);
+    case Planet::venus:
+        return planet_between<2>(tt);
+    case Planet::mars:
+        return planet_between<4>(tt);
+    case Planet::jupiter:
+        return planet_between<5>(tt);
+    case Planet::saturn:
+        return planet_between<6>(tt);
+    case Planet::uranus:
+        return planet_between<7>(tt);
+    case Planet::neptune:
+        return planet_between<8>(tt);
+    }
+    return {};
+}
+
 // The place of a direction in the GCRS, `distance_au` away, as of date.
 BodyPlace place_of(double gcrs[3], double distance_au, const Frame& f)
 {
@@ -260,17 +309,14 @@ public:
     {
         const double tt = terrestrial_mjd(mjd);
         const EarthMotion e = earth_at(tt);
-        // eraPlan94's numbering: 1 Mercury, 2 Venus, 3 the Earth-Moon
-        // barycentre, 4 Mars ... 8 Neptune.
-        const int n = static_cast<int>(planet) + (planet >= Planet::mars ? 2 : 1);
-        double pv[2][3];
+        Motion m{};
         double geo[3] = {0, 0, 0};
         double light_days = 0;
         // Light time: three rounds settle it to far under a millisecond.
         for (int round = 0; round < 3; ++round) {
-            eraPlan94(kMjdZero, tt - light_days, n, pv);
+            m = planet_motion(planet, tt - light_days);
             for (int i = 0; i < 3; ++i) {
-                geo[i] = pv[0][i] - e.helio.p[i];
+                geo[i] = m.p[i] - e.helio.p[i];
             }
             light_days = eraPm(geo) / ERFA_DC;
         }
@@ -281,7 +327,7 @@ public:
         const double bm1 = std::sqrt(1 - eraPdp(v, v));
         double seen[3];
         eraAb(unit, v, s, bm1, seen);
-        const double r = eraPm(pv[0]);
+        const double r = eraPm(m.p);
         const double earth_r = eraPm(const_cast<double*>(e.helio.p));
         const double cos_phase = (r * r + s * s - earth_r * earth_r) / (2 * r * s);
         double tilt = 0;
