@@ -411,11 +411,18 @@ void add_planets(const RunParameters& p, const FigureRequest& request, const Per
                     look->elongation_deg,
                     EventState::occurs,
                     0};
+        // A named zone's 23-hour date: what falls in its last hour is the
+        // next row's. (A 25-hour date's last hour is searched by no row.)
+        for (double* time : {&r.rise, &r.transit, &r.set}) {
+            if (*time >= row.length_days) {
+                *time = kNoTime;
+            }
+        }
         const SeenBody start = seen_body(e, planet_body(planet), row.start_mjd, p.latitude, p.longitude);
         const bool up_at_start = start.altitude_deg + start.semi_diameter_deg >= limb;
-        if (!day.rise && !day.set) {
+        if (r.rise < 0 && r.set < 0) {
             r.state = up_at_start ? EventState::up : EventState::down;
-        } else if (!day.rise || !day.set) {
+        } else if (r.rise < 0 || r.set < 0) {
             r.state = EventState::crosses;
         }
         if (p.by_night) {
