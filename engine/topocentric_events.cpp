@@ -19,6 +19,8 @@ constexpr double kSunRadiusKm = 695700;   // IAU 2015 nominal
 constexpr double kToleranceDays = 0.01 / kSecondsPerDay;
 constexpr int kMaxSteps = 60;
 constexpr double kHours = kHoursPerDay;
+constexpr double kPlanetSampleHours = 2;
+constexpr int kPlanetSamples = 13;
 
 double radians(double deg)
 {
@@ -70,8 +72,11 @@ TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double 
     : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), latitude_deg_(latitude_deg),
       longitude_deg_(longitude_deg)
 {
-    for (int h = 0; h < kSamples; ++h) {
-        samples_[h] = seen_body(ephemeris_, body_, midnight_mjd_ + h / kHours, latitude_deg_, longitude_deg_);
+    const bool planet = body != SkyBody::sun && body != SkyBody::moon;
+    samples_taken_ = planet ? kPlanetSamples : kSamples;
+    step_days_ = (planet ? kPlanetSampleHours : 1) / kHours;
+    for (int h = 0; h < samples_taken_; ++h) {
+        samples_[h] = seen_body(ephemeris_, body_, midnight_mjd_ + h * step_days_, latitude_deg_, longitude_deg_);
     }
 }
 
@@ -85,11 +90,11 @@ RiseSet TopocentricDay::crossings(double altitude_deg, bool upper_limb) const
 {
     const auto above = [&](double fraction) { return this->above(fraction, altitude_deg, upper_limb); };
     double samples[kSamples];
-    for (int h = 0; h < kSamples; ++h) {
+    for (int h = 0; h < samples_taken_; ++h) {
         samples[h] = samples_[h].altitude_deg + (upper_limb ? samples_[h].semi_diameter_deg : 0) - altitude_deg;
     }
     RiseSet found;
-    for (int h = 0; h + 1 < kSamples && !(found.rise && found.set); ++h) {
+    for (int h = 0; h + 1 < samples_taken_ && !(found.rise && found.set); ++h) {
         const bool rising = samples[h] < 0 && samples[h + 1] >= 0;
         const bool setting = samples[h] >= 0 && samples[h + 1] < 0;
         if (!(rising && !found.rise) && !(setting && !found.set)) {
@@ -99,7 +104,7 @@ RiseSet TopocentricDay::crossings(double altitude_deg, bool upper_limb) const
         // put halved each time it stays, so both ends close in. Done when
         // the secant's estimate of the distance to the crossing is within
         // the tolerance.
-        double low = h / kHours, high = (h + 1) / kHours;
+        double low = h * step_days_, high = (h + 1) * step_days_;
         double f_low = samples[h], f_high = samples[h + 1];
         int kept = 0;  // -1: low kept last time, 1: high kept
         for (int step = 0; step < kMaxSteps && high - low > kToleranceDays; ++step) {

@@ -35,7 +35,8 @@ SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double 
 
 // One body over the local day from `midnight_mjd` at a site at
 // `latitude_deg` (north positive) and `longitude_deg` (WEST positive),
-// sampled every whole hour once for all the altitudes asked of it (the
+// sampled every whole hour (the Sun and the Moon) or every two (a planet,
+// which turns with the stars) once for all the altitudes asked of it (the
 // Sun's rise, three twilights and any asked altitudes read the same
 // samples). Holds `ephemeris`, which must outlive it.
 class TopocentricDay {
@@ -46,17 +47,20 @@ public:
     // The first upward and the first downward crossing on the day (day
     // fractions 0 to 1, as the observer answers) of the body's upper limb
     // (`upper_limb`) or centre through `altitude_deg`. A body that rises
-    // and sets again within one hour (near a pole, rarely) is not seen to.
+    // and sets again between two samples (near a pole, rarely) is not seen
+    // to.
     RiseSet crossings(double altitude_deg, bool upper_limb) const;
 
 private:
-    static constexpr int kSamples = 25;  // every whole hour, 0 to 24
+    static constexpr int kSamples = 25;  // at most: every whole hour, 0 to 24
 
     double above(double fraction, double altitude_deg, bool upper_limb) const;
 
     const Ephemeris& ephemeris_;
     SkyBody body_;
     double midnight_mjd_, latitude_deg_, longitude_deg_;
+    int samples_taken_;  // 25, or 13 every two hours
+    double step_days_;
     SeenBody samples_[kSamples];
 };
 
