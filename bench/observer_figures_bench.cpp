@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "engine/event_state.h"
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_phase.h"
@@ -40,7 +41,7 @@ void BM_FigureMoonPhase(benchmark::State& state)
 {
     Dates dates;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(moon_phase(dates.next()));
+        benchmark::DoNotOptimize(moon_phase(compact_ephemeris(), dates.next()));
     }
 }
 BENCHMARK(BM_FigureMoonPhase);
@@ -49,7 +50,7 @@ void BM_FigureIlluminationOnly(benchmark::State& state)
 {
     Dates dates;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(moon_illuminated_percent(dates.next()));
+        benchmark::DoNotOptimize(moon_illuminated_percent(compact_ephemeris(), dates.next()));
     }
 }
 BENCHMARK(BM_FigureIlluminationOnly);
@@ -60,7 +61,7 @@ void BM_FigurePrincipalPhasesOfAMonth(benchmark::State& state)
     Dates dates;
     for (auto _ : state) {
         const double begin = dates.next();
-        benchmark::DoNotOptimize(principal_phases(begin, begin + 31));
+        benchmark::DoNotOptimize(principal_phases(compact_ephemeris(), begin, begin + 31));
     }
 }
 BENCHMARK(BM_FigurePrincipalPhasesOfAMonth);
@@ -69,7 +70,7 @@ void BM_FigureSolarNoon(benchmark::State& state)
 {
     Dates dates;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(solar_noon(dates.next(), kLatitude, kLongitudeWest));
+        benchmark::DoNotOptimize(solar_noon(compact_ephemeris(), dates.next(), kLatitude, kLongitudeWest));
     }
 }
 BENCHMARK(BM_FigureSolarNoon);
@@ -79,7 +80,8 @@ void BM_FigureAzimuth(benchmark::State& state)
 {
     Dates dates;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(body_azimuth_deg(astro::kMoon, dates.next() + 0.3, kLatitude, kLongitudeWest));
+        benchmark::DoNotOptimize(
+            body_azimuth_deg(compact_ephemeris(), astro::kMoon, dates.next() + 0.3, kLatitude, kLongitudeWest));
     }
 }
 BENCHMARK(BM_FigureAzimuth);

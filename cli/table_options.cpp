@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/ephemeris_option.h"
 #include "cli/figure_options.h"
 #include "cli/help_formatter.h"
 #include "cli/horizon_options.h"
@@ -13,6 +14,7 @@
 #include "cli/option_text.h"
 #include "cli/output_options.h"
 #include "cli/period_options.h"
+#include "cli/planet_option.h"
 #include "cli/site_options.h"
 #include "files/message_text.h"
 #include "files/utf8_text.h"
@@ -200,6 +202,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
     const OutputOptions output = add_output_options(app);
     const FigureOptions figures = add_figure_options(app);
     const HorizonOptions horizon = add_horizon_options(app);
+    const CLI::Option* ephemeris = add_ephemeris_option(app);
+    const CLI::Option* planets = add_planet_option(app);
     const CLI::Option* find_place = add_text_option(app, "--find-place",
                                                     "list the gazetteer's places of this name (name,\n"
                                                     "region, country, latitude, longitude, zone,\n"
@@ -251,7 +255,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
                          figures.sun_altitude, figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
         refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature, period.from,
-                                   period.to, period.days, output.remind});
+                                   period.to, period.days, output.remind, ephemeris, planets});
     }
     if (!refused && sites->results().empty() && !jobs->results().empty()) {
         refused = "--jobs is allowed only with --sites";
@@ -266,6 +270,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
         refused = refused ? refused : read_table_shape_options(output, command);
         refused = refused ? refused : read_figure_options(figures, command);
         refused = refused ? refused : read_horizon_options(horizon, command);
+        refused = refused ? refused : read_ephemeris_option(ephemeris, command);
+        refused = refused ? refused : read_planet_option(planets, command);
         if (refused) {
             return bad_input(*refused);
         }
@@ -302,6 +308,12 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
     }
     if (!refused) {
         refused = read_horizon_options(horizon, command);
+    }
+    if (!refused) {
+        refused = read_ephemeris_option(ephemeris, command);
+    }
+    if (!refused) {
+        refused = read_planet_option(planets, command);
     }
     if (refused) {
         return bad_input(*refused);

@@ -56,4 +56,9 @@ double moon_sun_longitude_difference_deg(double mjd)
     return circle_degrees(moon_ecliptic_longitude_deg(mjd) - sun_ecliptic_longitude_deg(mjd));
 }
 
+double moon_sun_longitude_difference_deg(const Ephemeris& ephemeris, double mjd)
+{
+    return circle_degrees(ephemeris.moon(mjd).longitude_deg - ephemeris.sun(mjd).longitude_deg);
+}
+
 }  // namespace velnor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ephemeris.h"
+
 namespace velnor {
 
 // Geocentric ecliptic longitudes of the Sun and the Moon, from the same
@@ -28,7 +30,8 @@ double moon_ecliptic_longitude_deg(double mjd);
 // The Moon's longitude minus the Sun's, degrees 0 to below 360: 0 at new
 // Moon, 90 at first quarter, 180 at full Moon, 270 at last quarter. It
 // grows through every value once a synodic month (29.5 days), by 10 to 16
-// degrees a day.
+// degrees a day. Of the series above, or of `ephemeris`' apparent places.
 double moon_sun_longitude_difference_deg(double mjd);
+double moon_sun_longitude_difference_deg(const Ephemeris& ephemeris, double mjd);
 
 }  // namespace velnor

@@ -17,17 +17,12 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude_deg)
     return circle_degrees(std::atan2(east, north) * kDegreesPerRadian);
 }
 
-double body_azimuth_deg(int body, double mjd, double latitude_deg, double longitude_deg)
+double body_azimuth_deg(const Ephemeris& ephemeris, int body, double mjd, double latitude_deg, double longitude_deg)
 {
-    const double T = astro::julian_centuries(mjd);
-    double ra = 0, dec = 0;
-    if (body == astro::kMoon) {
-        astro::moon_position(T, ra, dec);
-    } else {
-        astro::sun_position(T, ra, dec);
-    }
-    const double hour_angle_deg = kDegreesPerHour * (astro::local_sidereal_time(mjd, longitude_deg) - ra);
-    return azimuth_deg(hour_angle_deg, dec, latitude_deg);
+    const BodyPlace place = body == astro::kMoon ? ephemeris.moon(mjd) : ephemeris.sun(mjd);
+    const double hour_angle_deg =
+        kDegreesPerHour * (ephemeris.local_sidereal_time_hours(mjd, longitude_deg) - place.ra_hours);
+    return azimuth_deg(hour_angle_deg, place.dec_deg, latitude_deg);
 }
 
 }  // namespace velnor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ephemeris.h"
+
 namespace velnor {
 
 // Azimuths: degrees from north through east, 0 to below 360.
@@ -12,11 +14,11 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude_deg);
 
 // The azimuth of the Moon (astro::kMoon) or the Sun (any other code) at
 // `mjd` (MJD, UT) for a site at `latitude_deg` and `longitude_deg` (WEST
-// positive), from the observer's series and sidereal time. Geocentric: for
+// positive), from `ephemeris`' place and sidereal time. Geocentric: for
 // the Moon, parallax shifts the place towards the horizon along its
 // vertical circle, which leaves the azimuth as it is. Ask it at the day
 // fraction of a rise or set (midnight_mjd + fraction) for the azimuth of
 // that event.
-double body_azimuth_deg(int body, double mjd, double latitude_deg, double longitude_deg);
+double body_azimuth_deg(const Ephemeris& ephemeris, int body, double mjd, double latitude_deg, double longitude_deg);
 
 }  // namespace velnor

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dates/time_units.h"
-#include "engine/moon_distance.h"
 
 namespace velnor {
 
@@ -17,19 +16,24 @@ constexpr double kSlopeHalfWidthDays = 0.01;
 constexpr double kToleranceDays = 1.0 / kSecondsPerDay;
 constexpr int kMaxSteps = 100;  // a safeguard: bisection needs 17 from a day
 
-double slope(double mjd)
+double distance_km(const Ephemeris& e, double mjd)
 {
-    return moon_distance_km(mjd + kSlopeHalfWidthDays) - moon_distance_km(mjd - kSlopeHalfWidthDays);
+    return e.moon(mjd).distance_km;
+}
+
+double slope(const Ephemeris& e, double mjd)
+{
+    return distance_km(e, mjd + kSlopeHalfWidthDays) - distance_km(e, mjd - kSlopeHalfWidthDays);
 }
 
 // The instant in [low, high] at which the slope changes sign, by bisection:
 // the slope is smooth but far from linear over a day near a flat apogee.
-double solve_turning_point(double low, double high)
+double solve_turning_point(const Ephemeris& e, double low, double high)
 {
-    const bool falling_at_low = slope(low) < 0;
+    const bool falling_at_low = slope(e, low) < 0;
     for (int step = 0; step < kMaxSteps && high - low > kToleranceDays; ++step) {
         const double middle = 0.5 * (low + high);
-        if ((slope(middle) < 0) == falling_at_low) {
+        if ((slope(e, middle) < 0) == falling_at_low) {
             low = middle;
         } else {
             high = middle;
@@ -45,20 +49,20 @@ std::string_view apsis_name(Apsis apsis)
     return apsis == Apsis::perigee ? "perigee" : "apogee";
 }
 
-std::vector<ApsisInstant> lunar_apsides(double begin_mjd, double end_mjd)
+std::vector<ApsisInstant> lunar_apsides(const Ephemeris& e, double begin_mjd, double end_mjd)
 {
     std::vector<ApsisInstant> found;
     // One step before the span, so a turning point at its start is seen.
     double low = begin_mjd - kStepDays;
-    double low_slope = slope(low);
+    double low_slope = slope(e, low);
     while (low < end_mjd) {
         const double high = std::min(low + kStepDays, end_mjd);
-        const double high_slope = slope(high);
+        const double high_slope = slope(e, high);
         if ((low_slope < 0) != (high_slope < 0)) {
-            const double mjd = solve_turning_point(low, high);
+            const double mjd = solve_turning_point(e, low, high);
             if (mjd >= begin_mjd && mjd < end_mjd) {
                 const Apsis apsis = low_slope < 0 ? Apsis::perigee : Apsis::apogee;
-                found.push_back({apsis, mjd, moon_distance_km(mjd)});
+                found.push_back({apsis, mjd, distance_km(e, mjd)});
             }
         }
         low = high;

@@ -3,10 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ephemeris.h"
+
 namespace velnor {
 
 // The Moon's perigee and apogee: the instants at which its distance from
-// the Earth (moon_distance_km) is least and greatest in each anomalistic
+// the Earth (an ephemeris' moon) is least and greatest in each anomalistic
 // month (27.55 days).
 
 enum class Apsis { perigee, apogee };
@@ -23,8 +25,8 @@ struct ApsisInstant {
 // Every perigee and apogee with begin_mjd <= instant < end_mjd (MJD, UT),
 // in time order; empty when none (or end_mjd <= begin_mjd). The distance
 // changes slowly near its turning points, so an instant is only as good as
-// the distance series allows: within some twenty minutes of PyEphem's
-// through 2027.
-std::vector<ApsisInstant> lunar_apsides(double begin_mjd, double end_mjd);
+// the distance allows: on the precise ephemeris within minutes of
+// PyEphem's, on the compact series some twenty minutes.
+std::vector<ApsisInstant> lunar_apsides(const Ephemeris& ephemeris, double begin_mjd, double end_mjd);
 
 }  // namespace velnor

@@ -17,15 +17,19 @@ constexpr double kInstantDays = 1.0 / kSecondsPerDay;
 
 }  // namespace
 
-double moon_age_days(double mjd)
+double moon_age_days(const Ephemeris& ephemeris, double mjd)
 {
-    const std::vector<PhaseInstant> phases = principal_phases(mjd - kLookBackDays, mjd + kInstantDays);
+    return moon_age_days(principal_phases(ephemeris, mjd - kLookBackDays, mjd + kInstantDays), mjd);
+}
+
+double moon_age_days(const std::vector<PhaseInstant>& phases, double mjd)
+{
     for (auto it = phases.rbegin(); it != phases.rend(); ++it) {
-        if (it->phase == PrincipalPhase::new_moon) {
+        if (it->phase == PrincipalPhase::new_moon && it->mjd <= mjd + kInstantDays) {
             return it->mjd > mjd ? 0 : mjd - it->mjd;
         }
     }
-    return 0;  // not reached: thirty days always hold a new Moon
+    return 0;  // a span of thirty days before the instant always holds a new Moon
 }
 
 }  // namespace velnor

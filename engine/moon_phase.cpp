@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/astro.h"
-#include "engine/delta_t.h"
 #include "engine/ecliptic_longitude.h"
 #include "engine/principal_phases.h"
 
@@ -12,12 +11,6 @@ namespace velnor {
 
 namespace {
 
-constexpr double kHoursPerRadian = 3.819718634205488;  // 12/pi
-// Mean distance of the Moon over the mean distance of the Sun
-// (385000.56 km / 149597870.7 km). The phase angle differs from 180
-// degrees minus the elongation by at most this ratio in radians (0.15
-// degree): small, but worth a tenth of a percent of illumination.
-constexpr double kMoonSunDistanceRatio = 0.0025735808;
 constexpr double kHalfDayDays = 0.5;
 constexpr double kQuarterDeg = 90;
 // The Moon gains on the Sun 16 degrees a day at the most: 8 in half a day.
@@ -26,17 +19,6 @@ constexpr double kWaxingLimitDeg = 180;
 constexpr double kGibbousFromDeg = 90;
 constexpr double kGibbousToDeg = 270;
 constexpr double kPercent = 100;
-
-// The Moon's ecliptic latitude, radians, from its place in the series:
-// the declination's direction turned back through the series' obliquity.
-double moon_ecliptic_latitude(double mjd)
-{
-    double ra = 0, dec = 0;
-    astro::moon_position(terrestrial_julian_centuries(mjd), ra, dec);
-    const double cos_dec = astro::cos_degrees(dec);
-    const double y = cos_dec * std::sin(ra / kHoursPerRadian);
-    return std::asin(astro::kCosObliquity * astro::sin_degrees(dec) - astro::kSinObliquity * y);
-}
 
 // The principal names sit at the even places of the eight, in the same order.
 MoonPhaseName principal_name(PrincipalPhase phase)
@@ -69,32 +51,39 @@ std::string_view moon_phase_text(MoonPhaseName name)
     return "";
 }
 
-double moon_illuminated_percent(double mjd)
+double moon_illuminated_percent(const Ephemeris& ephemeris, double mjd)
 {
-    // From the same longitudes as the phases (the Sun's latitude is zero),
-    // so that the lit part follows the same Moon. The sine and the cosine
-    // both, so that the angle stays exact near 0 and pi where acos does not.
-    const double beta = moon_ecliptic_latitude(mjd);
-    const double apart = moon_sun_longitude_difference_deg(mjd) * astro::kRadiansPerDegree;
+    // From the same longitudes as the phases (the Sun's latitude, under an
+    // arcsecond, left out), so that the lit part follows the same Moon. The
+    // sine and the cosine both, so that the angle stays exact near 0 and pi
+    // where acos does not.
+    return moon_illuminated_percent(ephemeris.moon(mjd), ephemeris.sun(mjd));
+}
+
+double moon_illuminated_percent(const BodyPlace& moon, const BodyPlace& sun)
+{
+    const double beta = moon.latitude_deg * astro::kRadiansPerDegree;
+    const double apart = (moon.longitude_deg - sun.longitude_deg) * astro::kRadiansPerDegree;
     const double cos_beta = std::cos(beta);
     const double sin_across = cos_beta * std::sin(apart);
     const double sin_beta = std::sin(beta);
     const double elongation =
         std::atan2(std::sqrt(sin_beta * sin_beta + sin_across * sin_across), cos_beta * std::cos(apart));
     // The phase angle at the Moon, Sun-Moon-Earth: 180 degrees at new Moon.
-    const double phase_angle = std::atan2(std::sin(elongation), kMoonSunDistanceRatio - std::cos(elongation));
+    const double phase_angle =
+        std::atan2(std::sin(elongation), moon.distance_km / sun.distance_km - std::cos(elongation));
     return std::clamp(kPercent * 0.5 * (1 + std::cos(phase_angle)), 0.0, kPercent);
 }
 
-MoonPhaseName moon_phase_name(double mjd)
+MoonPhaseName moon_phase_name(const Ephemeris& ephemeris, double mjd)
 {
-    const double difference = moon_sun_longitude_difference_deg(mjd);
+    const double difference = moon_sun_longitude_difference_deg(ephemeris, mjd);
     // Only a difference this close to a quarter can reach it within half a
     // day; elsewhere (four days in five) the search is skipped. Phases are
     // six days apart or more: the day holds one at most.
     const double from_quarter = std::fabs(std::remainder(difference, kQuarterDeg));
     if (from_quarter < kHalfDayReachDeg) {
-        const std::vector<PhaseInstant> near = principal_phases(mjd - kHalfDayDays, mjd + kHalfDayDays);
+        const std::vector<PhaseInstant> near = principal_phases(ephemeris, mjd - kHalfDayDays, mjd + kHalfDayDays);
         if (!near.empty()) {
             return principal_name(near.front().phase);
         }
@@ -106,9 +95,9 @@ MoonPhaseName moon_phase_name(double mjd)
     return gibbous ? MoonPhaseName::waning_gibbous : MoonPhaseName::waning_crescent;
 }
 
-MoonPhase moon_phase(double mjd)
+MoonPhase moon_phase(const Ephemeris& ephemeris, double mjd)
 {
-    return {moon_illuminated_percent(mjd), moon_phase_name(mjd)};
+    return {moon_illuminated_percent(ephemeris, mjd), moon_phase_name(ephemeris, mjd)};
 }
 
 }  // namespace velnor

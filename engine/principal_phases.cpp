@@ -29,9 +29,11 @@ std::string_view principal_phase_name(PrincipalPhase phase)
     return "";
 }
 
-std::vector<PhaseInstant> principal_phases(double begin_mjd, double end_mjd)
+std::vector<PhaseInstant> principal_phases(const Ephemeris& ephemeris, double begin_mjd, double end_mjd)
 {
-    const GrowingAngle difference{moon_sun_longitude_difference_deg, kStepDays, kSlowestDegPerDay};
+    const GrowingAngle difference{
+        [&ephemeris](double mjd) { return moon_sun_longitude_difference_deg(ephemeris, mjd); }, kStepDays,
+        kSlowestDegPerDay};
     std::vector<PhaseInstant> found;
     for (const QuarterCrossing& crossing : quarter_crossings(difference, begin_mjd, end_mjd)) {
         found.push_back({static_cast<PrincipalPhase>(crossing.quarter), crossing.mjd});

@@ -3,12 +3,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ephemeris.h"
+
 namespace velnor {
 
 // The principal phases of the Moon: the instants at which the Moon's
-// ecliptic longitude minus the Sun's (moon_sun_longitude_difference_deg,
-// the same series as the observer's, read on TT) passes 0, 90, 180 and 270
-// degrees.
+// apparent ecliptic longitude minus the Sun's
+// (moon_sun_longitude_difference_deg on an ephemeris) passes 0, 90, 180
+// and 270 degrees.
 
 enum class PrincipalPhase { new_moon, first_quarter, full_moon, last_quarter };
 
@@ -22,8 +24,9 @@ struct PhaseInstant {
 
 // Every principal phase with begin_mjd <= instant < end_mjd (MJD, UT), in
 // time order; empty when the span holds none (or end_mjd <= begin_mjd).
-// Each instant is solved on the series to better than a second; against
-// an exact ephemeris it is good to a few minutes, the series' own error.
-std::vector<PhaseInstant> principal_phases(double begin_mjd, double end_mjd);
+// Each instant is solved on `ephemeris` to better than a second: on the
+// precise one within seconds of PyEphem, on the compact series within a
+// few minutes, the series' own error.
+std::vector<PhaseInstant> principal_phases(const Ephemeris& ephemeris, double begin_mjd, double end_mjd);
 
 }  // namespace velnor

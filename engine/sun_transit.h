@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "engine/ephemeris.h"
+
 namespace velnor {
 
 // Solar noon: the Sun's upper transit (local hour angle 0) on one local
-// date, from the series and sidereal time the observer uses.
+// date, from an ephemeris' Sun and sidereal time.
 
 struct SolarNoon {
     // Day fraction of the local date, 0 to below 1.
@@ -19,7 +21,7 @@ struct SolarNoon {
 // The transit on the local day that begins at `midnight_mjd` (MJD, UT, as
 // astro::get_midnight_mjd gives it), for a site at `latitude_deg` (north
 // positive) and `longitude_deg` (WEST positive). Solved to well under a
-// second on the series. The transit nearest the middle of the local day is
+// second on `ephemeris`. The transit nearest the middle of the local day is
 // taken. Only a zone some twelve hours from the site's longitude brings
 // noon near midnight; there, while the equation of time changes sign, a
 // day may hold no transit (nullopt, a normal answer) or two, just after
@@ -28,7 +30,7 @@ struct SolarNoon {
 //
 // A named zone's date may last 23 or 25 hours, or none or two days across
 // a date-line jump: `length_days` is the date's length from its midnight.
-std::optional<SolarNoon> solar_noon(double midnight_mjd, double latitude_deg, double longitude_deg,
-                                    double length_days = 1.0);
+std::optional<SolarNoon> solar_noon(const Ephemeris& ephemeris, double midnight_mjd, double latitude_deg,
+                                    double longitude_deg, double length_days = 1.0);
 
 }  // namespace velnor

@@ -52,7 +52,8 @@ std::vector<UnshownEvent> unshown_events(const TableRun& run)
 
 std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request)
 {
-    std::vector<PeriodPhase> phases = period_phases(run.rows, request.seasons, request.apsides);
+    std::vector<PeriodPhase> phases =
+        period_phases(figure_ephemeris(run.params), run.rows, request.seasons, request.apsides);
     if (has_named_clock(run)) {
         // Read off the zone's clock at the phase's instant.
         for (PeriodPhase& phase : phases) {

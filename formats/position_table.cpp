@@ -65,8 +65,8 @@ std::vector<PositionRow> position_rows(const RunParameters& params, int step_min
     for (std::int64_t t = begin; t < end; t += step) {
         const double mjd = kUnixEpochMjd + static_cast<double>(t) / kSecondsPerDay;
         const std::int32_t shown = clock != nullptr ? clock->offset_at(t) : offset;
-        rows.push_back({clock_time_at(t, shown), sun_sky_place(mjd, params.latitude, params.longitude),
-                        moon_sky_place(mjd, params.latitude, params.longitude), moon_illuminated_percent(mjd)});
+        const SkyPlaces places = sky_places(figure_ephemeris(params), mjd, params.latitude, params.longitude);
+        rows.push_back({clock_time_at(t, shown), places.sun, places.moon, places.moon_illuminated_percent});
     }
     return rows;
 }

@@ -75,6 +75,12 @@ void add_moon(const ObserverFigures& figures, ChartColumn& column)
             column.moon_transit_hours.push_back(transit.day_fraction * kHoursPerDay);
         }
     }
+    for (const RowPlanet& planet : figures.planets) {
+        const double hours = planet.transit * kHoursPerDay;
+        if (planet.transit >= 0 && hours < kHoursPerDay) {
+            column.planet_transit_hours[static_cast<std::size_t>(planet.planet)].push_back(hours);
+        }
+    }
     if (figures.solunar) {
         for (const RowSpan& span : figures.solunar->major) {
             const double begin = std::max(span.begin * kHoursPerDay, 0.0);
@@ -87,7 +93,7 @@ void add_moon(const ObserverFigures& figures, ChartColumn& column)
 }
 
 // The new and full moons within the columns' 24 hours.
-std::vector<ChartPhase> chart_phases(const std::vector<PeriodRow>& rows, bool by_night)
+std::vector<ChartPhase> chart_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows, bool by_night)
 {
     std::vector<ChartPhase> phases;
     if (rows.empty()) {
@@ -96,7 +102,7 @@ std::vector<ChartPhase> chart_phases(const std::vector<PeriodRow>& rows, bool by
     const double offset = by_night ? kHalfDay : 0.0;
     const auto start_of = [&](std::size_t i) { return rows[i].today.midnight_mjd + offset; };
     std::size_t column = 0;
-    for (const PhaseInstant& p : principal_phases(start_of(0), start_of(rows.size() - 1) + 1)) {
+    for (const PhaseInstant& p : principal_phases(ephemeris, start_of(0), start_of(rows.size() - 1) + 1)) {
         while (column + 1 < rows.size() && start_of(column + 1) <= p.mjd) {
             ++column;
         }
@@ -238,7 +244,7 @@ YearChart year_chart(const RunParameters& params, const std::vector<PeriodRow>& 
         }
         chart.columns.push_back(std::move(column));
     }
-    chart.phases = chart_phases(rows, params.by_night);
+    chart.phases = chart_phases(figure_ephemeris(params), rows, params.by_night);
     return chart;
 }
 

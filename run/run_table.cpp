@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ephemeris/precise_ephemeris.h"
 #include "formats/calendar_events.h"
 #include "formats/chart_svg.h"
 #include "formats/csv_table.h"
@@ -155,8 +156,17 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     return result;
 }
 
-std::optional<RunFailure> run_into(const TableRequest& command, const Destinations& to)
+std::optional<RunFailure> run_into(const TableRequest& asked, const Destinations& to)
 {
+    // Every figure beyond the ten events is read on the precise ephemeris
+    // unless the request brings one of its own.
+    TableRequest command = asked;
+    if (!command.params.ephemeris) {
+        command.params.ephemeris = &precise_ephemeris();
+    }
+    if (command.precise_events) {
+        command.params.event_ephemeris = &precise_ephemeris();
+    }
     std::string where;
     RunResult result;
     try {

@@ -44,6 +44,9 @@ struct TableRequest {
     std::optional<std::string> chart;
     // The Sun altitudes CSV and JSON add to each row (--sun-altitude).
     FigureRequest figures;
+    // --ephemeris precise: the ten events found on the precise ephemeris
+    // (topocentric_events.h) instead of by the observer.
+    bool precise_events = false;
     // --events: which events CSV, JSON and the calendar keep; nullopt for
     // all of them (the calendar: sunrise and sunset).
     std::optional<EventSelection> events;

@@ -8,8 +8,11 @@
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_age.h"
 #include "engine/moon_distance.h"
+#include "engine/planet_day.h"
+#include "engine/principal_phases.h"
 #include "engine/sky_events.h"
 #include "engine/solunar_periods.h"
+#include "engine/topocentric_events.h"
 #include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
@@ -183,7 +186,7 @@ std::optional<double> azimuth_at(const RunParameters& p, const PeriodRow& row, i
     if (!printed(value)) {
         return std::nullopt;
     }
-    return body_azimuth_deg(body, row.start_mjd + value, p.latitude, p.longitude);
+    return body_azimuth_deg(figure_ephemeris(p), body, row.start_mjd + value, p.latitude, p.longitude);
 }
 
 // The instant the Moon's phase is given for, in the row's counting.
@@ -303,21 +306,27 @@ std::vector<RowSpan> row_spans(const std::vector<SolunarPeriod>& periods)
     return spans;
 }
 
-void add_moon_figures(const RunParameters& p, const FigureRequest& request, const PeriodRow& row, ObserverFigures& f)
+// The Moon's age looks back a month from each row: a period's rows read
+// the phases found once for all of them.
+constexpr double kAgeLookBackDays = 30;
+
+void add_moon_figures(const RunParameters& p, const FigureRequest& request, const PeriodRow& row,
+                      const std::vector<PhaseInstant>* period_phases, ObserverFigures& f)
 {
+    const Ephemeris& e = figure_ephemeris(p);
     const double start = row.start_mjd;
     RowTransits transits;
     if (request.moon_transits || request.solunar) {
         // Searched from the row's start, so the answers count as the row's.
-        transits.upper = moon_transits(Meridian::upper, start, p.latitude, p.longitude, row.length_days);
-        transits.lower = moon_transits(Meridian::lower, start, p.latitude, p.longitude, row.length_days);
+        transits.upper = moon_transits(e, Meridian::upper, start, p.latitude, p.longitude, row.length_days);
+        transits.lower = moon_transits(e, Meridian::lower, start, p.latitude, p.longitude, row.length_days);
     }
     const double moon_mjd = start + moon_instant(row, p.by_night);
     if (request.moon_age) {
-        f.moon_age_days = moon_age_days(moon_mjd);
+        f.moon_age_days = period_phases ? moon_age_days(*period_phases, moon_mjd) : moon_age_days(e, moon_mjd);
     }
     if (request.moon_distance) {
-        f.moon_distance_km = moon_distance_km(moon_mjd);
+        f.moon_distance_km = e.moon(moon_mjd).distance_km;
     }
     if (request.solunar) {
         std::vector<double> centres;
@@ -347,18 +356,99 @@ std::int64_t span_length_seconds(const RowSpan& span)
     return span_seconds(span.end) - span_seconds(span.begin);
 }
 
-ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
-                                 const PeriodEvents& events)
+namespace {
+
+constexpr double kNoTime = -1;
+
+// The spans of [0, length] a body is up in, from its rise and set within
+// them and whether it is up at the start.
+std::vector<RowSpan> up_spans(double rise, double set, bool up_at_start, double length)
+{
+    std::vector<RowSpan> spans;
+    if (rise >= 0 && set >= 0) {
+        if (rise < set) {
+            spans.push_back({rise, set});
+        } else {
+            spans.push_back({0, set});
+            spans.push_back({rise, length});
+        }
+    } else if (rise >= 0) {
+        spans.push_back({rise, length});
+    } else if (set >= 0) {
+        spans.push_back({0, set});
+    } else if (up_at_start) {
+        spans.push_back({0, length});
+    }
+    return spans;
+}
+
+void add_planets(const RunParameters& p, const FigureRequest& request, const PeriodRow& row, ObserverFigures& f)
+{
+    const Ephemeris& e = figure_ephemeris(p);
+    const double limb = limb_rise_altitude_deg(p);
+    const double look_mjd = row.start_mjd + moon_instant(row, p.by_night);
+    for (const Planet planet : request.planets) {
+        const std::optional<PlanetLook> look = planet_look(e, planet, look_mjd);
+        if (!look) {
+            // An ephemeris without planets: the planet's fields stay empty.
+            f.planets.push_back({planet, kNoTime, kNoTime, kNoTime, NAN, NAN, NAN, EventState::occurs, 0});
+            continue;
+        }
+        const PlanetDay day = planet_day(e, planet, row.start_mjd, p.latitude, p.longitude, limb);
+        RowPlanet r{planet,
+                    day.rise.value_or(kNoTime),
+                    day.transit.value_or(kNoTime),
+                    day.set.value_or(kNoTime),
+                    day.transit_altitude_deg,
+                    look->magnitude,
+                    look->elongation_deg,
+                    EventState::occurs,
+                    0};
+        // A named zone's 23-hour date: what falls in its last hour is the
+        // next row's. (A 25-hour date's last hour is searched by no row.)
+        for (double* time : {&r.rise, &r.transit, &r.set}) {
+            if (*time >= row.length_days) {
+                *time = kNoTime;
+            }
+        }
+        const SeenBody start = seen_body(e, planet_body(planet), row.start_mjd, p.latitude, p.longitude);
+        const bool up_at_start = start.altitude_deg + start.semi_diameter_deg >= limb;
+        if (r.rise < 0 && r.set < 0) {
+            r.state = up_at_start ? EventState::up : EventState::down;
+        } else if (r.rise < 0 || r.set < 0) {
+            r.state = EventState::crosses;
+        }
+        if (p.by_night) {
+            const DayEvents& v = row.values;
+            const double dusk = printed(v.nautical_dusk) ? v.nautical_dusk : 0.0;
+            const double dawn = printed(v.nautical_dawn) ? v.nautical_dawn : 1.0;
+            // With neither printed the Sun stays on one side of -12
+            // degrees all night: dark all night or not at all.
+            const bool never_dark =
+                !printed(v.nautical_dusk) && !printed(v.nautical_dawn) && f.nautical_state != EventState::down;
+            if (!never_dark && dusk < dawn) {
+                const std::vector<RowSpan> night{{dusk, dawn}};
+                r.nautical_night_up_seconds =
+                    total_seconds(subtracted(night, subtracted(night, up_spans(r.rise, r.set, up_at_start, 1.0))));
+            }
+        }
+        f.planets.push_back(r);
+    }
+}
+
+ObserverFigures row_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
+                            const PeriodEvents& events, const std::vector<PhaseInstant>* period_phases)
 {
     const RunParameters& p = params;
     const DayEvents& v = row.values;
+    const Ephemeris& e = figure_ephemeris(p);
     ObserverFigures f{};
-    f.moon = moon_phase(row.start_mjd + moon_instant(row, p.by_night));
+    f.moon = moon_phase(e, row.start_mjd + moon_instant(row, p.by_night));
     f.moonrise_azimuth_deg = azimuth_at(p, row, astro::kMoon, v.moonrise);
     f.moonset_azimuth_deg = azimuth_at(p, row, astro::kMoon, v.moonset);
     f.sunrise_azimuth_deg = azimuth_at(p, row, astro::kSun, v.sunrise);
     f.sunset_azimuth_deg = azimuth_at(p, row, astro::kSun, v.sunset);
-    f.solar_noon = solar_noon(row.today.midnight_mjd, p.latitude, p.longitude, row.today.length_days);
+    f.solar_noon = solar_noon(e, row.today.midnight_mjd, p.latitude, p.longitude, row.today.length_days);
     if (f.solar_noon) {
         // Solar noon counts from its date's midnight, which a named zone's
         // clock may read at another offset than the row's start (a change
@@ -392,17 +482,35 @@ ObserverFigures observer_figures(const RunParameters& params, const FigureReques
         f.dark_seconds = total_seconds(f.dark_windows);
     }
     f.sun_altitudes = altitude_crossings(p, request, row, events);
-    add_moon_figures(p, request, row, f);
+    add_moon_figures(p, request, row, period_phases, f);
+    add_planets(p, request, row, f);
     return f;
+}
+
+}  // namespace
+
+ObserverFigures observer_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
+                                 const PeriodEvents& events)
+{
+    return row_figures(params, request, row, events, nullptr);
 }
 
 std::vector<ObserverFigures> observer_figures(const RunParameters& params, const FigureRequest& request,
                                               const std::vector<PeriodRow>& rows, const PeriodEvents& events)
 {
     std::vector<ObserverFigures> figures;
+    if (rows.empty()) {
+        return figures;
+    }
+    std::vector<PhaseInstant> phases;
+    if (request.moon_age) {
+        const PeriodRow& last = rows.back();
+        phases = principal_phases(figure_ephemeris(params), rows.front().start_mjd - kAgeLookBackDays,
+                                  last.start_mjd + last.length_days + 1);
+    }
     figures.reserve(rows.size());
     for (const PeriodRow& row : rows) {
-        figures.push_back(observer_figures(params, request, row, events));
+        figures.push_back(row_figures(params, request, row, events, request.moon_age ? &phases : nullptr));
     }
     return figures;
 }

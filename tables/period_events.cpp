@@ -7,6 +7,7 @@
 #include "dates/day_count.h"
 #include "dates/time_units.h"
 #include "engine/sky_events.h"
+#include "engine/topocentric_events.h"
 #include "tables/clock_text.h"
 
 namespace velnor {
@@ -28,10 +29,53 @@ struct Question {
     SkyEvent answer;
 };
 
+// The crossings of one of the day's questions: the observer's, or on the
+// run's event ephemeris from the same local midnight.
+class DayAsker {
+public:
+    DayAsker(const SkyDate& day, const RunParameters& p) : day_(day), p_(p)
+    {
+        if (p.event_ephemeris) {
+            sun_.emplace(*p.event_ephemeris, SkyBody::sun, day.midnight_mjd(), p.latitude, p.longitude);
+            moon_.emplace(*p.event_ephemeris, SkyBody::moon, day.midnight_mjd(), p.latitude, p.longitude);
+        }
+    }
+
+    RiseSet moon() const
+    {
+        return p_.event_ephemeris ? crossings(SkyBody::moon, limb_rise_altitude_deg(p_), true) : day_.moon();
+    }
+    RiseSet sun() const
+    {
+        return p_.event_ephemeris ? crossings(SkyBody::sun, limb_rise_altitude_deg(p_), true) : day_.sun();
+    }
+    DawnDusk sun_crossings(double altitude_deg) const
+    {
+        if (!p_.event_ephemeris) {
+            return day_.sun_crossings(altitude_deg);
+        }
+        const RiseSet c = crossings(SkyBody::sun, altitude_deg, false);
+        return {c.rise, c.set};
+    }
+
+private:
+    RiseSet crossings(SkyBody body, double altitude_deg, bool upper_limb) const
+    {
+        return (body == SkyBody::sun ? *sun_ : *moon_).crossings(altitude_deg, upper_limb);
+    }
+
+    const SkyDate& day_;
+    const RunParameters& p_;
+    std::optional<TopocentricDay> sun_;
+    std::optional<TopocentricDay> moon_;
+};
+
 // Every answer of one observer's day: the ten events, then each asked
 // altitude's morning and evening crossings.
-std::vector<Question> day_answers(const SkyDate& day, const std::vector<double>& sun_altitudes_deg)
+std::vector<Question> day_answers(const SkyDate& date, const RunParameters& params,
+                                  const std::vector<double>& sun_altitudes_deg)
 {
+    const DayAsker day(date, params);
     const RiseSet moon = day.moon();
     const RiseSet sun = day.sun();
     const DawnDusk civil = day.sun_crossings(astro::kCivilTwilightAltitude);
@@ -96,7 +140,7 @@ public:
         if (own) {
             events_.asked_days.push_back({start, day->midnight_mjd()});
         }
-        for (const Question& q : day_answers(*day, altitudes_)) {
+        for (const Question& q : day_answers(*day, params_, altitudes_)) {
             if (q.answer && *q.answer >= 0) {
                 events_.kinds[q.kind].push_back({start + span_seconds(*q.answer), start, offset_seconds, *q.answer});
             }

@@ -18,12 +18,13 @@ std::string_view period_phase_name(const PeriodPhase& phase)
     return phase.other.empty() ? principal_phase_name(phase.phase) : phase.other;
 }
 
-std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows)
+std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows)
 {
-    return period_phases(rows, false, false);
+    return period_phases(ephemeris, rows, false, false);
 }
 
-std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows, bool with_seasons, bool with_apsides)
+std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows,
+                                       bool with_seasons, bool with_apsides)
 {
     std::vector<PeriodPhase> phases;
     if (rows.empty()) {
@@ -32,16 +33,16 @@ std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows, bool 
     const double begin = rows.front().today.midnight_mjd;
     const double end = rows.back().today.midnight_mjd + kOneDay;
     std::vector<PeriodPhase> instants;
-    for (const PhaseInstant& instant : principal_phases(begin, end)) {
+    for (const PhaseInstant& instant : principal_phases(ephemeris, begin, end)) {
         instants.push_back({instant.phase, instant.mjd, {}, {}});
     }
     if (with_seasons) {
-        for (const SeasonInstant& season : seasons(begin, end)) {
+        for (const SeasonInstant& season : seasons(ephemeris, begin, end)) {
             instants.push_back({PrincipalPhase::new_moon, season.mjd, {}, season_name(season.season)});
         }
     }
     if (with_apsides) {
-        for (const ApsisInstant& apsis : lunar_apsides(begin, end)) {
+        for (const ApsisInstant& apsis : lunar_apsides(ephemeris, begin, end)) {
             instants.push_back({PrincipalPhase::new_moon, apsis.mjd, {}, apsis_name(apsis.apsis)});
         }
     }

@@ -37,11 +37,12 @@ std::string_view period_phase_name(const PeriodPhase& phase);
 // nights' noon-to-noon spans. A phase's clock time is rounded as the
 // table's times are, so one half a second or less before midnight is
 // 00:00:00 of the next date. Empty for no rows.
-std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows);
+std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows);
 
 // The same, joined in time order by the equinoxes and solstices (seasons)
 // and the Moon's perigees and apogees (apsides) of the same span when
 // asked (`with_seasons`, `with_apsides`).
-std::vector<PeriodPhase> period_phases(const std::vector<PeriodRow>& rows, bool with_seasons, bool with_apsides);
+std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows,
+                                       bool with_seasons, bool with_apsides);
 
 }  // namespace velnor

@@ -22,6 +22,7 @@ VELNOR_PACKAGES=(
   calcurse khal nlohmann-json3-dev
   evolution-data-server gir1.2-ecal-2.0 gir1.2-edataserver-1.2 python3-gi dbus
   libcairo2-dev libpango1.0-dev poppler-utils
+  liberfa-dev
 )
 
 # The builds of scripts/test and the user's build share the sources:

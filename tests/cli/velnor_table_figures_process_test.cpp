@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ephemeris/precise_ephemeris.h"
 #include "formats/csv_table.h"
 #include "formats/data_table.h"
 #include "formats/json_table.h"
@@ -27,6 +28,14 @@ namespace {
 const std::vector<std::string> kTucson = {"--latitude", "32.22N", "--longitude", "110.97W", "--zone",   "-7",
                                           "--year",     "2027",   "--month",     "3",       "--layout", "night"};
 constexpr RunParameters kTucsonParams{32.22, 110.97, -7, 2027, 3, false, true};
+
+// Tucson as the tool runs it: the figures on the precise ephemeris.
+RunParameters tucson()
+{
+    RunParameters p = kTucsonParams;
+    p.ephemeris = &precise_ephemeris();
+    return p;
+}
 constexpr double kGoldenHour = 6;
 constexpr double kBlueHour = -4;
 
@@ -126,7 +135,7 @@ TEST(VelnorTableFigures, TucsonsMarchByNightInOneCommand)
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     astro observer;
-    const DataTable table = data_table(kTucsonParams, {{kGoldenHour}}, observer);
+    const DataTable table = data_table(tucson(), {{kGoldenHour}}, observer);
     EXPECT_EQ(r.out, csv_table(table));
     EXPECT_EQ(read_bytes(phases), phases_csv(table.phases));
 
@@ -160,7 +169,7 @@ TEST(VelnorTableFigures, JsonTakesBothPresetsAndListsThePhases)
     const ToolResult r = run_table_tool(with(kTucson, {"--format", "json", "--sun-altitude", "golden-hour,blue-hour"}));
     ASSERT_EQ(r.exit_status, 0) << r.err;
     astro observer;
-    EXPECT_EQ(r.out, json_table(data_table(kTucsonParams, {{kGoldenHour, kBlueHour}}, observer)));
+    EXPECT_EQ(r.out, json_table(data_table(tucson(), {{kGoldenHour, kBlueHour}}, observer)));
     EXPECT_NE(r.out.find("\"sun_altitude_-4_evening_time\": \""), std::string::npos);
     EXPECT_NE(r.out.find("\"principal_phases\": ["), std::string::npos);
 }
@@ -197,7 +206,7 @@ TEST(VelnorTableFigures, PhasesFileErrorSaysWhichFileAfterTheTableIsWritten)
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.err, "velnor-table: Couldn't open outfile: " + phases + ": " + std::strerror(ENOENT) + "\n");
     astro observer;
-    EXPECT_EQ(read_bytes(table), csv_table(data_table(kTucsonParams, {}, observer)));
+    EXPECT_EQ(read_bytes(table), csv_table(data_table(tucson(), {}, observer)));
 }
 
 }  // namespace velnor

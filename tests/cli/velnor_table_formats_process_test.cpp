@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "ephemeris/precise_ephemeris.h"
 #include "formats/chart_svg.h"
 #include "formats/csv_table.h"
 #include "formats/data_table.h"
@@ -39,23 +40,31 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
+// The run's parameters as the tool makes them: the figures on the
+// precise ephemeris.
+RunParameters as_run(RunParameters p)
+{
+    p.ephemeris = &precise_ephemeris();
+    return p;
+}
+
 // The same outputs made in this process.
 std::string csv_of(const RunParameters& p)
 {
     astro observer;
-    return csv_table(data_table(p, {}, observer));
+    return csv_table(data_table(as_run(p), {}, observer));
 }
 
 std::string json_of(const RunParameters& p)
 {
     astro observer;
-    return json_table(data_table(p, {}, observer));
+    return json_table(data_table(as_run(p), {}, observer));
 }
 
 std::string chart_of(const RunParameters& p)
 {
     astro observer;
-    return chart_svg(year_chart(p, observer));
+    return chart_svg(year_chart(as_run(p), observer));
 }
 
 std::string text_of(const RunParameters& p, const ScratchDir& dir)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 
 namespace velnor {
 
@@ -38,7 +39,7 @@ TEST(MoonAge, CountsDaysFromThePublishedNewMoon)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
-        const double age = moon_age_days(c.mjd);
+        const double age = moon_age_days(compact_ephemeris(), c.mjd);
         EXPECT_GE(age, 0);
         EXPECT_NEAR(age, c.age_days, kAgeToleranceDays);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 
 namespace velnor {
 
@@ -30,7 +31,7 @@ double hour_of(int hour, int minute)
 TEST(MoonIlluminatedPercent, MatchesThePublishedWorkedExample)
 {
     constexpr double kTolerancePercent = 0.3;
-    EXPECT_NEAR(moon_illuminated_percent(mjd_ut(1992, 4, 12, 0)), 67.86, kTolerancePercent);
+    EXPECT_NEAR(moon_illuminated_percent(compact_ephemeris(), mjd_ut(1992, 4, 12, 0)), 67.86, kTolerancePercent);
 }
 
 // The U.S. Naval Observatory's "Fraction of the Moon Illuminated" notes
@@ -55,7 +56,7 @@ TEST(MoonIlluminatedPercent, RoundsToNoneAtNewAndAllAtFullMoon)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const double percent = moon_illuminated_percent(c.mjd);
+        const double percent = moon_illuminated_percent(compact_ephemeris(), c.mjd);
         EXPECT_NEAR(percent, c.percent, kHalfOfLastDigitPercent);
         EXPECT_GE(percent, 0.0);
         EXPECT_LE(percent, 100.0);
@@ -81,11 +82,11 @@ TEST(MoonPhaseName, NamesTheDaysAroundAPrincipalPhase)
     constexpr double kInsideDays = 0.4;  // well inside half a day, beyond the series' error
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(moon_phase_name(c.mjd - 2), c.before);
-        EXPECT_EQ(moon_phase_name(c.mjd - kInsideDays), c.at);
-        EXPECT_EQ(moon_phase_name(c.mjd), c.at);
-        EXPECT_EQ(moon_phase_name(c.mjd + kInsideDays), c.at);
-        EXPECT_EQ(moon_phase_name(c.mjd + 2), c.after);
+        EXPECT_EQ(moon_phase_name(compact_ephemeris(), c.mjd - 2), c.before);
+        EXPECT_EQ(moon_phase_name(compact_ephemeris(), c.mjd - kInsideDays), c.at);
+        EXPECT_EQ(moon_phase_name(compact_ephemeris(), c.mjd), c.at);
+        EXPECT_EQ(moon_phase_name(compact_ephemeris(), c.mjd + kInsideDays), c.at);
+        EXPECT_EQ(moon_phase_name(compact_ephemeris(), c.mjd + 2), c.after);
     }
 }
 
@@ -97,9 +98,9 @@ TEST(MoonPhaseName, GivesEachPrincipalNameToOneDatePerPhase)
     for (const double hour : {0.0, 8.0, 20.5}) {
         SCOPED_TRACE(hour);
         std::map<MoonPhaseName, int> days;
-        MoonPhaseName previous = moon_phase_name(mjd_ut(2023, 12, 31, hour));
+        MoonPhaseName previous = moon_phase_name(compact_ephemeris(), mjd_ut(2023, 12, 31, hour));
         for (double mjd = mjd_ut(2024, 1, 1, hour); mjd < mjd_ut(2025, 1, 1, hour); mjd += 1) {
-            const MoonPhaseName name = moon_phase_name(mjd);
+            const MoonPhaseName name = moon_phase_name(compact_ephemeris(), mjd);
             ++days[name];
             // The names follow each other in order, the same one repeating
             // only for a crescent or gibbous.
@@ -134,7 +135,8 @@ TEST(MoonIlluminatedPercent, MatchesPyEphemAcrossTheCenturies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
-        EXPECT_NEAR(moon_illuminated_percent(mjd_ut(c.year, c.month, c.day, 0)), c.percent, kTolerancePercent);
+        EXPECT_NEAR(moon_illuminated_percent(compact_ephemeris(), mjd_ut(c.year, c.month, c.day, 0)), c.percent,
+                    kTolerancePercent);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
+#include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
 
@@ -69,7 +71,7 @@ TEST(MoonTransits, AgreeWithPyEphem)
         SCOPED_TRACE(std::string(c.site.name) + ", " + c.what);
         const double midnight = astro::modified_julian_date(e.day, e.month, e.year, 0) - c.site.zone / 24;
         const std::vector<MoonTransit> found =
-            moon_transits(c.meridian, midnight, c.site.latitude, c.site.longitude_west);
+            moon_transits(compact_ephemeris(), c.meridian, midnight, c.site.latitude, c.site.longitude_west);
         ASSERT_EQ(found.size(), 1u);
         const double want = mjd_ut(e.year, e.ut_month, e.ut_day, e.hour, e.minute, e.second) - midnight;
         EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, kTransitToleranceSeconds);
@@ -86,14 +88,23 @@ TEST(MoonTransits, AgreeWithPyEphem)
 // through 2027 at every latitude (docs/accuracy.md), and the value is
 // given to the second: 30 s leaves room for both and still catches an
 // error of a tenth of a degree in the Moon's right ascension (24 s).
+// The precise Moon puts its transits within a second of PyEphem's: 3 s
+// leaves room for the published second's rounding.
 TEST(MoonTransits, AgreeWithAPublishedMeridianPassage)
 {
-    constexpr double kPublishedToleranceSeconds = 30;
+    const struct {
+        const char* name;
+        const Ephemeris& ephemeris;
+        double tolerance_seconds;
+    } cases[] = {{"compact", compact_ephemeris(), 30}, {"precise", precise_ephemeris(), 3}};
     const double midnight = astro::modified_julian_date(15, 10, 2024, 0);
-    const std::vector<MoonTransit> found = moon_transits(Meridian::upper, midnight, 50.0, 0.0);
-    ASSERT_EQ(found.size(), 1u);
     const double want = mjd_ut(2024, 10, 15, 22, 25, 19) - midnight;
-    EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, kPublishedToleranceSeconds);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<MoonTransit> found = moon_transits(c.ephemeris, Meridian::upper, midnight, 50.0, 0.0);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NEAR(found[0].day_fraction * kSecondsPerDay, want * kSecondsPerDay, c.tolerance_seconds);
+    }
 }
 
 // Over a year at Greenwich every upper transit is found once: consecutive
@@ -108,12 +119,13 @@ TEST(MoonTransits, FollowEachOtherALunarDayApartThroughAYear)
     std::vector<double> instants;
     int empty_dates = 0;
     for (int day = 0; day < 365; ++day) {
-        const std::vector<MoonTransit> found = moon_transits(Meridian::upper, first + day, 51.4769, 0.0005);
+        const std::vector<MoonTransit> found =
+            moon_transits(compact_ephemeris(), Meridian::upper, first + day, 51.4769, 0.0005);
         empty_dates += found.empty() ? 1 : 0;
         for (const MoonTransit& t : found) {
             ASSERT_GE(t.day_fraction, 0.0);
             ASSERT_LT(t.day_fraction, 1.0);
-            const double hour_angle = moon_hour_angle_deg(first + day + t.day_fraction, 0.0005);
+            const double hour_angle = moon_hour_angle_deg(compact_ephemeris(), first + day + t.day_fraction, 0.0005);
             EXPECT_LT(std::min(hour_angle, 360 - hour_angle), kTenthOfSecondDeg);
             instants.push_back(first + day + t.day_fraction);
         }

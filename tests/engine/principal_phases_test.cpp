@@ -8,6 +8,8 @@
 
 #include "engine/astro.h"
 #include "engine/ecliptic_longitude.h"
+#include "engine/ephemeris.h"
+#include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
 
@@ -15,10 +17,16 @@ namespace {
 
 constexpr double kMinutesPerDay = 1440;
 
-// The series place the Moon to a few arcminutes and the Moon gains on the
-// Sun about half an arcminute a minute, so a phase may be off by up to
-// about eight minutes; the published times are rounded to the minute.
-constexpr double kPhaseToleranceMinutes = 10;
+// Each ephemeris and how near it comes. The series place the Moon to a
+// few arcminutes and the Moon gains on the Sun about half an arcminute a
+// minute, so a phase may be off by up to about eight minutes; the precise
+// one is within seconds. The published times are rounded to the minute.
+struct Case {
+    const char* name;
+    const Ephemeris& ephemeris;
+    double tolerance_minutes;
+};
+const Case kCases[] = {{"compact", compact_ephemeris(), 10}, {"precise", precise_ephemeris(), 1}};
 
 struct Published {
     int month, day, hour, minute;
@@ -61,21 +69,24 @@ const std::vector<Published> kFullMoons2024 = {
 
 TEST(PrincipalPhases, FindsThePublishedNewAndFullMoonsOf2024)
 {
-    const std::vector<PhaseInstant> phases =
-        principal_phases(astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
-    struct Kind {
-        PrincipalPhase phase;
-        const std::vector<Published>* published;
-    };
-    for (const Kind kind :
-         {Kind{PrincipalPhase::new_moon, &kNewMoons2024}, Kind{PrincipalPhase::full_moon, &kFullMoons2024}}) {
-        SCOPED_TRACE(std::string(principal_phase_name(kind.phase)));
-        const std::vector<double> found = instants_of(phases, kind.phase);
-        ASSERT_EQ(found.size(), kind.published->size());
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            const Published& p = (*kind.published)[i];
-            EXPECT_NEAR(found[i] * kMinutesPerDay, mjd_ut(2024, p) * kMinutesPerDay, kPhaseToleranceMinutes)
-                << describe(2024, p);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PhaseInstant> phases = principal_phases(
+            c.ephemeris, astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
+        struct Kind {
+            PrincipalPhase phase;
+            const std::vector<Published>* published;
+        };
+        for (const Kind kind :
+             {Kind{PrincipalPhase::new_moon, &kNewMoons2024}, Kind{PrincipalPhase::full_moon, &kFullMoons2024}}) {
+            SCOPED_TRACE(std::string(principal_phase_name(kind.phase)));
+            const std::vector<double> found = instants_of(phases, kind.phase);
+            ASSERT_EQ(found.size(), kind.published->size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                const Published& p = (*kind.published)[i];
+                EXPECT_NEAR(found[i] * kMinutesPerDay, mjd_ut(2024, p) * kMinutesPerDay, c.tolerance_minutes)
+                    << describe(2024, p);
+            }
         }
     }
 }
@@ -85,8 +96,8 @@ TEST(PrincipalPhases, ComeInTurnAQuarterOfAMonthApart)
 {
     constexpr double kMinGapDays = 5.5;
     constexpr double kMaxGapDays = 8.5;
-    const std::vector<PhaseInstant> phases =
-        principal_phases(astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 1, 2028, 0));
+    const std::vector<PhaseInstant> phases = principal_phases(
+        compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 1, 2028, 0));
     ASSERT_GE(phases.size(), 49u);
     for (std::size_t i = 1; i < phases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -101,10 +112,13 @@ TEST(PrincipalPhases, ComeInTurnAQuarterOfAMonthApart)
 TEST(PrincipalPhases, FindsTheNewMoonOfTheWorkedExample)
 {
     const double published = astro::modified_julian_date(18, 2, 1977, 3 + 36 / 60.0 + 54 / 3600.0);
-    const std::vector<PhaseInstant> phases = principal_phases(published - 3, published + 3);
-    ASSERT_EQ(phases.size(), 1u);
-    EXPECT_EQ(phases[0].phase, PrincipalPhase::new_moon);
-    EXPECT_NEAR(phases[0].mjd * kMinutesPerDay, published * kMinutesPerDay, kPhaseToleranceMinutes);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PhaseInstant> phases = principal_phases(c.ephemeris, published - 3, published + 3);
+        ASSERT_EQ(phases.size(), 1u);
+        EXPECT_EQ(phases[0].phase, PrincipalPhase::new_moon);
+        EXPECT_NEAR(phases[0].mjd * kMinutesPerDay, published * kMinutesPerDay, c.tolerance_minutes);
+    }
 }
 
 // A span holds its beginning and not its end: a month's list and the next
@@ -112,25 +126,25 @@ TEST(PrincipalPhases, FindsTheNewMoonOfTheWorkedExample)
 TEST(PrincipalPhases, SpanHoldsItsBeginningButNotItsEnd)
 {
     const double full = astro::modified_julian_date(25, 1, 2024, 17 + 54 / 60.0);
-    const std::vector<PhaseInstant> around = principal_phases(full - 1, full + 1);
+    const std::vector<PhaseInstant> around = principal_phases(compact_ephemeris(), full - 1, full + 1);
     ASSERT_EQ(around.size(), 1u);
     const double exact = around[0].mjd;
 
-    const std::vector<PhaseInstant> from_it = principal_phases(exact, exact + 1);
+    const std::vector<PhaseInstant> from_it = principal_phases(compact_ephemeris(), exact, exact + 1);
     ASSERT_EQ(from_it.size(), 1u);
     EXPECT_EQ(from_it[0].phase, PrincipalPhase::full_moon);
     EXPECT_NEAR(from_it[0].mjd, exact, 1.0 / 86400);
 
     // Half a second either side: closer than the search looks beyond a span.
-    EXPECT_TRUE(principal_phases(exact - 1, exact - 0.5 / 86400).empty());
-    EXPECT_TRUE(principal_phases(exact + 0.5 / 86400, exact + 1).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), exact - 1, exact - 0.5 / 86400).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), exact + 0.5 / 86400, exact + 1).empty());
 }
 
 TEST(PrincipalPhases, EmptyOrReversedSpanHoldsNothing)
 {
     const double full = astro::modified_julian_date(25, 1, 2024, 17 + 54 / 60.0);
-    EXPECT_TRUE(principal_phases(full, full).empty());
-    EXPECT_TRUE(principal_phases(full + 1, full - 1).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), full, full).empty());
+    EXPECT_TRUE(principal_phases(compact_ephemeris(), full + 1, full - 1).empty());
 }
 
 // Solved to better than a second: the Moon is still short of the phase's
@@ -138,14 +152,14 @@ TEST(PrincipalPhases, EmptyOrReversedSpanHoldsNothing)
 TEST(PrincipalPhases, SolvesEachInstantToASecond)
 {
     constexpr double kSecond = 1.0 / 86400;
-    const std::vector<PhaseInstant> phases =
-        principal_phases(astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 4, 2027, 0));
+    const std::vector<PhaseInstant> phases = principal_phases(
+        compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 4, 2027, 0));
     ASSERT_FALSE(phases.empty());
     for (const PhaseInstant& p : phases) {
         SCOPED_TRACE(p.mjd);
         const double target = 90.0 * static_cast<int>(p.phase);
         const auto past_target = [&](double mjd) {
-            return std::remainder(moon_sun_longitude_difference_deg(mjd) - target, 360.0);
+            return std::remainder(moon_sun_longitude_difference_deg(compact_ephemeris(), mjd) - target, 360.0);
         };
         EXPECT_LT(past_target(p.mjd - kSecond), 0.0);
         EXPECT_GT(past_target(p.mjd + kSecond), 0.0);
@@ -199,7 +213,8 @@ TEST(PrincipalPhases, MatchPyEphemAcrossTheCenturies)
         SCOPED_TRACE(describe(p.year, {p.month, p.day, p.hour, p.minute}) + " " +
                      std::string(principal_phase_name(p.phase)));
         // Phases of a kind are 29.5 days apart: three days either side hold one.
-        const std::vector<double> instants = instants_of(principal_phases(reference - 3, reference + 3), p.phase);
+        const std::vector<double> instants =
+            instants_of(principal_phases(compact_ephemeris(), reference - 3, reference + 3), p.phase);
         ASSERT_EQ(instants.size(), 1u);
         EXPECT_NEAR(instants[0] * kMinutesPerDay, reference * kMinutesPerDay, p.tolerance_minutes);
     }

@@ -6,15 +6,26 @@
 #include <vector>
 
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
+#include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
 
 namespace {
 
 constexpr double kMinutesPerDay = 1440;
-// The series place the Sun to about half an arcminute and leave out
-// nutation (up to 17"), and the Sun moves an arcminute in 24 minutes.
-constexpr double kSeasonToleranceMinutes = 20;
+
+// Each ephemeris and how near it comes. The series place the Sun to about
+// half an arcminute and leave out nutation (up to 17"), and the Sun moves
+// an arcminute in 24 minutes. The precise Sun is within seconds: the
+// published minute's rounding, and a Delta T model seconds off today's,
+// leave a minute.
+struct Case {
+    const char* name;
+    const Ephemeris& ephemeris;
+    double tolerance_minutes;
+};
+const Case kCases[] = {{"compact", compact_ephemeris(), 20}, {"precise", precise_ephemeris(), 1}};
 
 struct Published {
     Season season;
@@ -28,13 +39,16 @@ double mjd_of(const Published& p)
 
 void expect_year(int year, const std::vector<Published>& published)
 {
-    const std::vector<SeasonInstant> found =
-        seasons(astro::modified_julian_date(1, 1, year, 0), astro::modified_julian_date(1, 1, year + 1, 0));
-    ASSERT_EQ(found.size(), published.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        SCOPED_TRACE(std::string(season_name(published[i].season)) + " " + std::to_string(year));
-        EXPECT_EQ(found[i].season, published[i].season);
-        EXPECT_NEAR(found[i].mjd * kMinutesPerDay, mjd_of(published[i]) * kMinutesPerDay, kSeasonToleranceMinutes);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SeasonInstant> found = seasons(c.ephemeris, astro::modified_julian_date(1, 1, year, 0),
+                                                         astro::modified_julian_date(1, 1, year + 1, 0));
+        ASSERT_EQ(found.size(), published.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            SCOPED_TRACE(std::string(season_name(published[i].season)) + " " + std::to_string(year));
+            EXPECT_EQ(found[i].season, published[i].season);
+            EXPECT_NEAR(found[i].mjd * kMinutesPerDay, mjd_of(published[i]) * kMinutesPerDay, c.tolerance_minutes);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ephemeris.h"
 #include "formats/calendar_events.h"
 
 namespace velnor {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ephemeris.h"
 #include "tests/support/civil.h"
 
 namespace velnor {
@@ -73,7 +74,7 @@ TEST(PeriodPhases, AreThoseOf2027WithinTheMeasuredToleranceOfPyEphem)
     };
     for (const RunParameters& p : cases) {
         SCOPED_TRACE(std::to_string(p.time_zone) + (p.by_night ? " night" : " day"));
-        const std::vector<PeriodPhase> phases = period_phases(walked(p));
+        const std::vector<PeriodPhase> phases = period_phases(compact_ephemeris(), walked(p));
         ASSERT_EQ(phases.size(), std::size(kPyEphem2027));
         const auto zone_seconds = static_cast<std::int64_t>(p.time_zone * 3600);
         for (std::size_t i = 0; i < phases.size(); ++i) {
@@ -93,13 +94,13 @@ TEST(PeriodPhases, AreThoseOf2027WithinTheMeasuredToleranceOfPyEphem)
 TEST(PeriodPhases, MonthsTogetherListTheYear)
 {
     const RunParameters year{38.34416, 122.70638, -8, 2001, 1, true, false};
-    const std::vector<PeriodPhase> whole = period_phases(walked(year));
+    const std::vector<PeriodPhase> whole = period_phases(compact_ephemeris(), walked(year));
     std::vector<PeriodPhase> months;
     for (int month = 1; month <= 12; ++month) {
         RunParameters p = year;
         p.whole_year = false;
         p.month = month;
-        const std::vector<PeriodPhase> listed = period_phases(walked(p));
+        const std::vector<PeriodPhase> listed = period_phases(compact_ephemeris(), walked(p));
         for (const PeriodPhase& phase : listed) {
             EXPECT_EQ(phase.local.date.get_month(), month);
         }
@@ -111,7 +112,7 @@ TEST(PeriodPhases, MonthsTogetherListTheYear)
         EXPECT_NEAR(months[i].mjd, whole[i].mjd, 1.0 / kSecondsPerDay);
         EXPECT_EQ(months[i].local.date.value, whole[i].local.date.value);
     }
-    EXPECT_TRUE(period_phases({}).empty());
+    EXPECT_TRUE(period_phases(compact_ephemeris(), {}).empty());
 }
 
 // January 2849 at zone +10: PyEphem 4.1.4's phases, UT to the second. The
@@ -128,7 +129,7 @@ TEST(PeriodPhases, OfADistantYearAreWithinThatEraToleranceOfPyEphem)
         {1, 29, 18, 20, 59, kFull},
     };
     const RunParameters p{-33.86, -151.21, 10, 2849, 1, false, false};
-    const std::vector<PeriodPhase> phases = period_phases(walked(p));
+    const std::vector<PeriodPhase> phases = period_phases(compact_ephemeris(), walked(p));
     ASSERT_EQ(phases.size(), std::size(january_2849));
     const auto zone_seconds = static_cast<std::int64_t>(p.time_zone * 3600);
     for (std::size_t i = 0; i < phases.size(); ++i) {

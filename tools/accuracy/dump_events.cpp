@@ -36,6 +36,7 @@
 
 #include "dates/ole_date.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_phase.h"
 #include "engine/principal_phases.h"
@@ -134,7 +135,7 @@ int print_phases(int year)
     const double begin = astro::modified_julian_date(1, 1, year, 0);
     const double end = astro::modified_julian_date(1, 1, year + 1, 0);
     std::string line;
-    for (const PhaseInstant& phase : principal_phases(begin, end)) {
+    for (const PhaseInstant& phase : principal_phases(compact_ephemeris(), begin, end)) {
         line = std::to_string(static_cast<int>(phase.phase));
         append_number(line, phase.mjd);
         line.push_back('\n');
@@ -152,7 +153,7 @@ int print_illumination(int year)
         // append_number leads with a space, which the reader splits away.
         line.clear();
         append_number(line, mjd);
-        append_number(line, moon_illuminated_percent(mjd));
+        append_number(line, moon_illuminated_percent(compact_ephemeris(), mjd));
         line.push_back('\n');
         std::fputs(line.c_str(), stdout);
     }
@@ -165,7 +166,7 @@ double event_azimuth(const astro& observer, int body, double event)
     if (event == astro::kNoEvent) {
         return astro::kNoEvent;
     }
-    return body_azimuth_deg(body, observer.get_midnight_mjd() + event, observer.get_latitude(),
+    return body_azimuth_deg(compact_ephemeris(), body, observer.get_midnight_mjd() + event, observer.get_latitude(),
                             observer.get_longitude());
 }
 
@@ -173,9 +174,10 @@ double event_azimuth(const astro& observer, int body, double event)
 std::array<double, 7> observer_figures(const astro& observer, const std::array<double, 10>& events)
 {
     const double midnight = observer.get_midnight_mjd();
-    const std::optional<SolarNoon> noon = solar_noon(midnight, observer.get_latitude(), observer.get_longitude());
+    const std::optional<SolarNoon> noon =
+        solar_noon(compact_ephemeris(), midnight, observer.get_latitude(), observer.get_longitude());
     return {
-        moon_illuminated_percent(midnight),
+        moon_illuminated_percent(compact_ephemeris(), midnight),
         noon ? noon->day_fraction : astro::kNoEvent,
         noon ? noon->altitude_deg : astro::kNoEvent,
         event_azimuth(observer, astro::kMoon, events[0]),

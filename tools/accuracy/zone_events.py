@@ -26,7 +26,8 @@ so the other is "second of its kind"; a PyEphem event where the body
 turns back within GRAZE_ARCMIN of its threshold ("graze"), where the
 method cannot tell whether it happens; an event where PyEphem and
 velnor's fixed-offset tables alike differ from the --tz table by more
-than the documented tolerance ("engine"), which is the engine's, not the
+than the documented tolerance, or one that the --zone table at the offset
+in force does not find either ("engine"), which is the engine's, not the
 zone's.
 
 Usage (run by hand; a whole run of zone1970.tab, 1950, 2027 and 2050,
@@ -179,6 +180,15 @@ def check_table(table, references, latitude, longitude, site):
     def note(what, kind, text):
         found[what].append((kind, text.split(":")[0], f"{site} by {layout}: {kind} {text}"))
 
+    def in_force_sees(source, group, kind):
+        """Whether the --zone table at the offset in force has the event."""
+        centre = sorted(group)[len(group) // 2]
+        in_force = round(table.clock.offset(centre) / 60) * 60
+        tables = by_offset[in_force, kind]
+        if source == "velnor":
+            return any(t in tables for t in group)
+        return any(abs(t - centre) <= MATCH_SECONDS for t in tables)
+
     for kind in zt.EVENT_KINDS:
         matched = set()
         # The references' events of the kind by the row their instant falls on.
@@ -209,6 +219,12 @@ def check_table(table, references, latitude, longitude, site):
                     # (PyEphem may put that one a few seconds over midnight).
                     note("second", kind, f"{source} {when}: row {date} shows one, at "
                          f"{zt.clock_text(zt.printed_instant(table.rows[row], kind), table.clock)}")
+                elif not in_force_sees(source, group, kind):
+                    # The table at the offset in force does not find it
+                    # either (a grazing body its two-hour search steps over,
+                    # which another grid or PyEphem catches): the engine's
+                    # limit, not the zone's.
+                    note("engine", kind, f"unseen: {source} has {when}, which the --zone table in force lacks")
                 else:
                     note("fault", kind, f"lost: {source} has {when} (row {date})")
                 continue
@@ -283,7 +299,11 @@ def check_day_lengths(table, velnor, covered, latitude, longitude, note, found):
         if not inside and up:
             allowed.append(zt.DAY)  # "24:00:00 when it never sets", whatever the day's length
         if min(abs(printed - a) for a in allowed) > DAY_LENGTH_SECONDS + spread:
-            two = any(str(date) in text for text in seconds_of)
+            # Two sunrises or two sunsets in the date: its row prints one of each.
+            first, after = table.clock.span(date)
+            in_date = [k for t, k, _ in crossings if first <= t < after]
+            two = any(str(date) in text for text in seconds_of) or max(in_date.count("sunrise"),
+                                                                          in_date.count("sunset")) > 1
             note("second" if two else "fault", "day_length",
                  f"off: {date}: {row['day_length']}, the Sun is up {zt.duration_text(length)} of it")
 
