@@ -9,6 +9,7 @@ namespace velnor {
 enum class PlaceMatch : std::uint8_t {
     name,        // its name is the one asked for ("Zurich" for Zürich)
     other_name,  // one of its names in another language is ("Wien" for Vienna)
+    region,      // it is the main town of the region or island of that name ("Madeira" for Funchal)
     prefix,      // the name asked for only begins its name or a later word of it ("Troms", "York")
 };
 
@@ -23,7 +24,8 @@ struct Place {
     double longitude = 0;          // degrees, EAST positive, as the gazetteer counts
     std::uint32_t population = 0;  // 0 where the source does not say
     PlaceMatch match = PlaceMatch::name;
-    std::string matched_name;  // the name that matched, when match is other_name: "Wien"
+    bool as_written = false;   // the name matched as typed, accents and script and all, case aside
+    std::string matched_name;  // the name that matched, when match is other_name or region: "Wien"
 };
 
 }  // namespace velnor

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "places/name_folding.h"
+#include "places/place_qualifier.h"
 
 namespace velnor {
 
@@ -26,10 +27,31 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The order of the answers: whole names before prefixes; among whole
-// names a place's own and its names in other languages alike, most
-// populous first, so that "Roma" gives Rome before a town whose own name
-// it is, and "Mexico" Mexico City.
+// How strongly a whole match says the place is the one meant: its people,
+// ten times over when the name is its own, so that a town's own name
+// outweighs another town's spelling in some language or a region unless
+// those are far larger ("Roma" gives Rome, "Dubai" Dubai rather than a
+// city that has it among its names, "Madeira" the island's main town
+// rather than Madera, California).
+// A name matched as typed, accents and all, weighs three times one that
+// matched only once folded ("Bali" is the island rather than Bāli, India).
+double weight(const Place& place)
+{
+    constexpr double kOwnName = 10;
+    constexpr double kAsWritten = 3;
+    return (place.match == PlaceMatch::name ? kOwnName : 1) * (place.as_written ? kAsWritten : 1) *
+           std::max<double>(place.population, 1);
+}
+
+// Short forms people write that no gazetteer lists as a name of the place.
+constexpr std::pair<std::string_view, std::string_view> kShortForms[] = {
+    {"tahiti", "papeete, pf"},      {"sf", "san francisco, ca"},     {"philly", "philadelphia, pa"},
+    {"vegas", "las vegas, nv"},     {"nola", "new orleans, la"},     {"dc", "washington, dc"},
+    {"rio", "rio de janeiro, br"},  {"kl", "kuala lumpur, my"},      {"la", "los angeles, ca"},
+    {"st pete", "st petersburg, fl"}, {"hcmc", "ho chi minh city, vn"}, {"nyc", "new york city, ny"},
+};
+
+// The order of the answers: whole names before prefixes, the heavier first.
 bool comes_before(const Place& a, const Place& b)
 {
     const bool a_whole = a.match != PlaceMatch::prefix;
@@ -37,10 +59,15 @@ bool comes_before(const Place& a, const Place& b)
     if (a_whole != b_whole) {
         return a_whole;
     }
-    if (a.population != b.population) {
-        return a.population > b.population;
+    if (weight(a) != weight(b)) {
+        return weight(a) > weight(b);
     }
     return a.match < b.match;
+}
+
+bool same_spot(const Place& a, const Place& b)
+{
+    return a.name == b.name && a.latitude == b.latitude && a.longitude == b.longitude;
 }
 
 }  // namespace
@@ -118,7 +145,7 @@ bool PlaceIndex::read_sections()
 
 std::string PlaceIndex::fold(std::string_view text) const
 {
-    return folded_name(text, {folds_, text_});
+    return folded_name(text);
 }
 
 Place PlaceIndex::place(std::uint32_t index) const
@@ -140,40 +167,99 @@ std::vector<Place> PlaceIndex::find(std::string_view query) const
 {
     const auto comma = query.find(',');
     const std::string name = fold(trimmed(query.substr(0, comma)));
-    const std::string qualifier =
-        comma == std::string_view::npos ? std::string() : fold(trimmed(query.substr(comma + 1)));
+    if (comma == std::string_view::npos) {
+        for (const auto& [form, meant] : kShortForms) {
+            if (form == name) {
+                std::vector<Place> found = find(meant);
+                for (Place& place : found) {
+                    if (place.match != PlaceMatch::prefix) {
+                        place.match = PlaceMatch::other_name;
+                        place.matched_name = std::string(query);
+                    }
+                }
+                return found;
+            }
+        }
+    }
+    if (comma != std::string_view::npos) {
+        return find_folded(name, query.substr(0, comma), fold(trimmed(query.substr(comma + 1))));
+    }
+    std::vector<Place> found = find_folded(name, query, "");
+    // "Cambridge UK", "Vancouver BC": the last words may be a qualifier
+    // without its comma, when the words before them are a whole name.
+    const auto whole = [](const std::vector<Place>& places) {
+        return !places.empty() && places.front().match != PlaceMatch::prefix;
+    };
+    constexpr int kQualifierWords = 3;
+    auto space = name.size();
+    for (int words = 0; words < kQualifierWords && !whole(found); ++words) {
+        space = name.rfind(' ', space - 1);
+        if (space == std::string::npos || space == 0) {
+            break;
+        }
+        std::vector<Place> split = find_folded(name.substr(0, space), name.substr(0, space), name.substr(space + 1));
+        if (whole(split)) {
+            return split;
+        }
+    }
+    return found;
+}
+
+std::vector<Place> PlaceIndex::find_folded(const std::string& name, std::string_view written,
+                                           const std::string& qualifier) const
+{
     std::vector<Place> found;
     if (name.empty()) {
         return found;
     }
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
-    auto key = std::lower_bound(keys_.begin(), keys_.end(), name, [this](const PlaceKey& k, const std::string& n) {
-        return std::strcmp(text(k.folded), n.c_str()) < 0;
-    });
-    for (; key != keys_.end() && std::strncmp(text(key->folded), name.c_str(), name.size()) == 0; ++key) {
-        const auto [answer, added] = answer_of.try_emplace(key->place);
-        if (added) {
-            Place place = this->place(key->place);
-            if (!qualifier.empty() && fold(place.region) != qualifier && fold(place.country) != qualifier &&
-                fold(place.country_code) != qualifier) {
+    // A name in a script of its own is looked up by its own letters too.
+    const std::string as_typed = case_folded_name(trimmed(written));
+    std::vector<std::string> folds = {name};
+    if (std::string own = folded_script_name(written); !own.empty() && own != name) {
+        folds.push_back(std::move(own));
+    }
+    for (const std::string& folded : folds) {
+        auto key = std::lower_bound(keys_.begin(), keys_.end(), folded,
+                                    [this](const PlaceKey& k, const std::string& n) {
+                                        return std::strcmp(text(k.folded), n.c_str()) < 0;
+                                    });
+        for (; key != keys_.end() && std::strncmp(text(key->folded), folded.c_str(), folded.size()) == 0; ++key) {
+            const auto [answer, added] = answer_of.try_emplace(key->place);
+            if (added) {
+                Place place = this->place(key->place);
+                if (!qualifier.empty() && !qualifier_names(place, qualifier)) {
+                    continue;
+                }
+                place.match = PlaceMatch::prefix;
+                answer->second = found.size();
+                found.push_back(std::move(place));
+            }
+            if (!answer->second) {
                 continue;
             }
-            place.match = PlaceMatch::prefix;
-            answer->second = found.size();
-            found.push_back(std::move(place));
-        }
-        if (!answer->second) {
-            continue;
-        }
-        const bool whole = text(key->folded)[name.size()] == '\0';
-        const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
-        Place& place = found[*answer->second];
-        if (match < place.match) {
-            place.match = match;
-            place.matched_name = match == PlaceMatch::other_name ? text(key->written) : "";
+            const bool whole = text(key->folded)[folded.size()] == '\0';
+            const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
+            Place& place = found[*answer->second];
+            if (whole && !place.as_written && case_folded_name(text(key->written)) == as_typed) {
+                place.as_written = true;
+            }
+            if (match < place.match) {
+                place.match = match;
+                place.matched_name =
+                    match == PlaceMatch::other_name || match == PlaceMatch::region ? text(key->written) : "";
+            }
         }
     }
+    // A region whose main town answers by name itself is that town, once.
+    const auto region_twice = [&found](const Place& p) {
+        return p.match == PlaceMatch::region &&
+               std::any_of(found.begin(), found.end(), [&p](const Place& other) {
+                   return other.match != PlaceMatch::region && other.match != PlaceMatch::prefix && same_spot(p, other);
+               });
+    };
+    found.erase(std::remove_if(found.begin(), found.end(), region_twice), found.end());
     std::stable_sort(found.begin(), found.end(), comes_before);
     return found;
 }

@@ -36,12 +36,19 @@ public:
     // The places answering `query`, "NAME" or "NAME, QUALIFIER", accents,
     // case and hyphens aside: those whose name or a name of theirs in
     // another language is NAME, then those whose name (or other name)
-    // begins with NAME, or has a later word that does. Each set most
-    // populous first; with a QUALIFIER only the places whose region,
-    // country or country code it is ("Portsmouth, England", "Berlin, DE").
+    // begins with NAME, or has a later word that does; a region or island
+    // of the name gives its main town. Whole matches the likelier first (a
+    // place's own name weighs ten times its people, another name or a
+    // region its people alone), then prefixes. With a QUALIFIER only the
+    // places it names (qualifier_names): "Portsmouth, England", "Berlin,
+    // DE"; without a comma, the last words may be the qualifier when the
+    // whole text is no name ("Vancouver BC").
     std::vector<Place> find(std::string_view query) const;
 
 private:
+    // The places of folded `name` (typed as `written`) that `qualifier`, folded, names.
+    std::vector<Place> find_folded(const std::string& name, std::string_view written,
+                                   const std::string& qualifier) const;
     PlaceIndex(void* mapping, std::size_t size);
     bool read_sections();
     const char* text(std::uint32_t offset) const { return text_ + offset; }

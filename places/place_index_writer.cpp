@@ -1,6 +1,7 @@
 #include "places/place_index_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 
 #include "places/name_folding.h"
+#include "places/place_qualifier.h"
 
 namespace velnor {
 
@@ -49,28 +51,12 @@ void write_all(std::ofstream& out, const std::vector<T>& items)
 
 }  // namespace
 
-PlaceIndexWriter::PlaceIndexWriter(const std::vector<std::pair<char32_t, std::string>>& letters)
-{
-    for (const auto& [code_point, plain] : letters) {
-        folds_.push_back({code_point, static_cast<std::uint32_t>(fold_text_.size())});
-        fold_text_ += plain;
-        fold_text_ += '\0';
-    }
-}
-
-std::string PlaceIndexWriter::fold(std::string_view text) const
-{
-    return folded_name(text, {folds_, fold_text_.data()});
-}
-
 std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace>& places,
                                                    const std::string& index_path, const std::string& names_path) const
 {
     TextPool pool;
-    std::vector<LetterFold> folds = folds_;
-    for (LetterFold& fold : folds) {
-        fold.ascii = pool.add(fold_text_.data() + fold.ascii);
-    }
+    // The folding is ICU's, the same at run time: the index keeps no table of it.
+    const std::vector<LetterFold> folds;
     std::vector<PlaceRecord> records;
     std::vector<KeyDraft> drafts;
     std::set<std::pair<std::string, std::string>> names;
@@ -84,14 +70,47 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
             spellings.emplace_back(other, PlaceMatch::other_name);
         }
         for (const auto& [written, match] : spellings) {
-            const std::string folded = fold(written);
             const std::uint32_t written_at = pool.add(written);
-            drafts.push_back({folded, written_at, i, match, place.population});
-            names.emplace(folded, written);
-            // A later word begins a key of its own, so that "York" finds New York.
-            for (auto space = folded.find(' '); space != std::string::npos; space = folded.find(' ', space + 1)) {
-                drafts.push_back({folded.substr(space + 1), written_at, i, PlaceMatch::prefix, place.population});
+            const std::string latin = folded_name(written);
+            names.emplace(latin, written);
+            for (const std::string& folded : {latin, folded_script_name(written)}) {
+                if (folded.empty()) {
+                    continue;
+                }
+                drafts.push_back({folded, written_at, i, match, place.population});
+                // A later word begins a key of its own, so that "York" finds New York.
+                for (auto space = folded.find(' '); space != std::string::npos; space = folded.find(' ', space + 1)) {
+                    drafts.push_back({folded.substr(space + 1), written_at, i, PlaceMatch::prefix, place.population});
+                }
             }
+        }
+    }
+    // Each region answers by its name, and by that name without the kind
+    // of region, with its main town: a record of its own that carries the
+    // region's people, so that the region is weighed against towns of its
+    // name as a whole ("Madeira", "Bali").
+    std::map<std::pair<std::string, std::string>, std::pair<std::uint32_t, std::uint64_t>> regions;  // main, people
+    for (std::uint32_t i = 0; i < places.size(); ++i) {
+        const Place& place = places[i].place;
+        if (place.region.empty()) {
+            continue;
+        }
+        auto& [main, people] = regions.try_emplace({place.country_code, place.region}, i, 0).first->second;
+        people += place.population;
+        if (place.population > places[main].place.population) {
+            main = i;
+        }
+    }
+    for (const auto& [region, main_and_people] : regions) {
+        const auto& [main, people] = main_and_people;
+        PlaceRecord record = records[main];
+        record.population = static_cast<std::uint32_t>(std::min<std::uint64_t>(people, UINT32_MAX));
+        const auto at = static_cast<std::uint32_t>(records.size());
+        records.push_back(record);
+        const std::uint32_t written_at = pool.add(region.second);
+        const std::string folded = folded_name(region.second);
+        for (const std::string& key : {folded, region_core(folded)}) {
+            drafts.push_back({key, written_at, at, PlaceMatch::region, record.population});
         }
     }
     std::sort(drafts.begin(), drafts.end(), [](const KeyDraft& a, const KeyDraft& b) {
