@@ -28,9 +28,16 @@ std::string place_with_position(const Place& place)
 
 std::string place_taken_line(const PlaceTaken& taken)
 {
-    return line("--place \"" + taken.query + "\": took " + place_with_position(taken.place) +
-                ", the most populous of " + std::to_string(taken.whole_count) + " places of that name; the next is " +
-                place_with_position(taken.next) + "; --find-place \"" + taken.query + "\" lists them");
+    const std::string took = "--place \"" + taken.query + "\": took " + place_with_position(taken.place);
+    switch (taken.why) {
+    case PlaceTaken::Why::region:
+        return line(took + ", the main town of " + taken.place.matched_name + "; name a town to choose another");
+    case PlaceTaken::Why::close:
+        break;
+    }
+    return line(took + ", the likeliest of " + std::to_string(taken.whole_count) +
+                " places of that name; the next is " + (taken.next ? place_with_position(*taken.next) : "") +
+                "; --find-place \"" + taken.query + "\" lists them");
 }
 
 int find_place_listing(const std::string& query, SiteLookups& lookups, std::string& out_text, std::string& error_text)

@@ -9,11 +9,12 @@ namespace velnor {
 
 // What velnor-table writes about places.
 
-// The line of standard error that names the place --place took when others
-// have the name: "velnor-table: --place "Portsmouth": took Portsmouth,
-// England, United Kingdom (50.79899N 1.09125W, Europe/London), the most
-// populous of 2 places of that name; the next is ...; --find-place
-// "Portsmouth" lists them", control characters escaped, line end after.
+// The line of standard error that names the place --place took and why:
+// "velnor-table: --place "Portsmouth": took Portsmouth, England, United
+// Kingdom (50.79899N 1.09125W, Europe/London), the likeliest of 2 places
+// of that name; the next is ...; --find-place "Portsmouth" lists them"; or
+// the main town of a region, or a place another spelling names; control
+// characters escaped, line end after.
 std::string place_taken_line(const PlaceTaken& taken);
 
 // --find-place: the places matching `query` into `out_text`, one a line,

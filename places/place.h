@@ -24,8 +24,8 @@ struct Place {
     double longitude = 0;          // degrees, EAST positive, as the gazetteer counts
     std::uint32_t population = 0;  // 0 where the source does not say
     PlaceMatch match = PlaceMatch::name;
-    bool as_written = false;   // the name matched as typed, accents and script and all, case aside
     std::string matched_name;  // the name that matched, when match is other_name or region: "Wien"
+    bool as_written = true;    // the name matched as typed, accents and script and all, case aside
 };
 
 }  // namespace velnor

@@ -27,28 +27,15 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// How strongly a whole match says the place is the one meant: its people,
-// ten times over when the name is its own, so that a town's own name
-// outweighs another town's spelling in some language or a region unless
-// those are far larger ("Roma" gives Rome, "Dubai" Dubai rather than a
-// city that has it among its names, "Madeira" the island's main town
-// rather than Madera, California).
-// A name matched as typed, accents and all, weighs three times one that
-// matched only once folded ("Bali" is the island rather than Bāli, India).
-double weight(const Place& place)
-{
-    constexpr double kOwnName = 10;
-    constexpr double kAsWritten = 3;
-    return (place.match == PlaceMatch::name ? kOwnName : 1) * (place.as_written ? kAsWritten : 1) *
-           std::max<double>(place.population, 1);
-}
-
 // Short forms people write that no gazetteer lists as a name of the place.
 constexpr std::pair<std::string_view, std::string_view> kShortForms[] = {
     {"tahiti", "papeete, pf"},      {"sf", "san francisco, ca"},     {"philly", "philadelphia, pa"},
     {"vegas", "las vegas, nv"},     {"nola", "new orleans, la"},     {"dc", "washington, dc"},
     {"rio", "rio de janeiro, br"},  {"kl", "kuala lumpur, my"},      {"la", "los angeles, ca"},
     {"st pete", "st petersburg, fl"}, {"hcmc", "ho chi minh city, vn"}, {"nyc", "new york city, ny"},
+    // Islands of observatories that are no region of their own.
+    {"la palma", "santa cruz de la palma, es"}, {"tenerife", "santa cruz de tenerife, es"},
+    {"gran canaria", "las palmas de gran canaria, es"}, {"big island", "hilo, hi"},
 };
 
 // The order of the answers: whole names before prefixes, the heavier first.
@@ -59,8 +46,8 @@ bool comes_before(const Place& a, const Place& b)
     if (a_whole != b_whole) {
         return a_whole;
     }
-    if (weight(a) != weight(b)) {
-        return weight(a) > weight(b);
+    if (match_weight(a) != match_weight(b)) {
+        return match_weight(a) > match_weight(b);
     }
     return a.match < b.match;
 }
@@ -71,6 +58,24 @@ bool same_spot(const Place& a, const Place& b)
 }
 
 }  // namespace
+
+// How strongly a whole match says the place is the one meant: its people,
+// ten times over when the name is its own (a town's, or a region's whose
+// main town it is), so that a town's own name
+// outweighs another town's spelling in some language or a region unless
+// those are far larger ("Roma" gives Rome, "Dubai" Dubai rather than a
+// city that has it among its names, "Madeira" the island's main town
+// rather than Madera, California).
+// A name matched as typed, accents and all, weighs ten times one that
+// matched only once folded ("Bali" is the island rather than Bāli, India).
+double match_weight(const Place& place)
+{
+    constexpr double kOwnName = 10;
+    constexpr double kAsWritten = 10;
+    const bool own = place.match == PlaceMatch::name || place.match == PlaceMatch::region;
+    return (own ? kOwnName : 1) * (place.as_written ? kAsWritten : 1) *
+           std::max<double>(place.population, 1);
+}
 
 PlaceIndex::Opened PlaceIndex::open(const std::string& path)
 {
@@ -233,6 +238,7 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& name, std::string_
                     continue;
                 }
                 place.match = PlaceMatch::prefix;
+                place.as_written = false;
                 answer->second = found.size();
                 found.push_back(std::move(place));
             }
@@ -261,7 +267,14 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& name, std::string_
     };
     found.erase(std::remove_if(found.begin(), found.end(), region_twice), found.end());
     std::stable_sort(found.begin(), found.end(), comes_before);
-    return found;
+    // A town answering only by a prefix as well as by its region's name, once.
+    std::vector<Place> once;
+    for (Place& place : found) {
+        if (std::none_of(once.begin(), once.end(), [&place](const Place& p) { return same_spot(p, place); })) {
+            once.push_back(std::move(place));
+        }
+    }
+    return once;
 }
 
 }  // namespace velnor

@@ -63,6 +63,10 @@ private:
     std::uint32_t text_bytes_ = 0;
 };
 
+// How strongly a whole match says the place is the one meant (its people,
+// weighed by how it matched), as PlaceIndex::find orders them.
+double match_weight(const Place& place);
+
 struct PlaceIndex::Opened {
     std::unique_ptr<PlaceIndex> index;
     std::string reason;  // when index is null

@@ -17,8 +17,9 @@ namespace velnor {
 namespace {
 
 // Words that name a kind of division, at either end of its name.
-constexpr std::array<std::string_view, 6> kKindsBefore = {"state of ",    "province of ", "autonomous region of ",
-                                                           "region of ",   "county of ",   "republic of "};
+constexpr std::array<std::string_view, 12> kKindsBefore = {
+    "state of ",  "province of ", "autonomous region of ", "region of ",    "county of ",   "republic of ",
+    "estado de ", "estado do ",   "provincia de ",         "provincia di ", "departamento de ", "region de "};
 constexpr std::array<std::string_view, 14> kKindsAfter = {
     " region",     " province",   " oblast",  " governorate", " district", " prefecture", " municipality",
     " state",      " county",     " department", " krai",     " voivodeship", " autonomous region", " territory"};
@@ -109,6 +110,12 @@ bool names_region(const Place& place, std::string_view qualifier)
     if (region == qualifier || region_core(region) == qualifier) {
         return true;
     }
+    // "Newfoundland" for Newfoundland and Labrador.
+    const std::string core = region_core(region);
+    if (core.size() > qualifier.size() && core.compare(0, qualifier.size(), qualifier) == 0 &&
+        core.compare(qualifier.size(), 5, " and ") == 0) {
+        return true;
+    }
     return std::any_of(std::begin(kRegionCodes), std::end(kRegionCodes), [&](const RegionCode& code) {
         return code.country == place.country_code && code.code == qualifier && region_core(region) == code.region;
     });
@@ -151,7 +158,26 @@ std::string region_core(std::string_view folded_region)
 
 bool qualifier_names(const Place& place, std::string_view folded_qualifier)
 {
-    return !folded_qualifier.empty() && (names_region(place, folded_qualifier) || names_country(place, folded_qualifier));
+    // "Paris, Texas, USA": every part names the place.
+    bool named = false;
+    for (std::size_t from = 0; from <= folded_qualifier.size();) {
+        const auto comma = std::min(folded_qualifier.find(',', from), folded_qualifier.size());
+        std::string_view part = folded_qualifier.substr(from, comma - from);
+        while (!part.empty() && part.front() == ' ') {
+            part.remove_prefix(1);
+        }
+        while (!part.empty() && part.back() == ' ') {
+            part.remove_suffix(1);
+        }
+        if (!part.empty()) {
+            if (!names_region(place, part) && !names_country(place, part)) {
+                return false;
+            }
+            named = true;
+        }
+        from = comma + 1;
+    }
+    return named;
 }
 
 }  // namespace velnor

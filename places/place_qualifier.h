@@ -20,7 +20,7 @@ std::string region_core(std::string_view folded_region);
 // of division, or its postal code for the United States, Canada and
 // Australia), or its country: by the gazetteer's name, by its name in
 // English or in its own main language, by ISO code, or by a common short
-// form (UK, USA, UAE).
+// form (UK, USA, UAE); with commas, each part must ("Texas, USA").
 bool qualifier_names(const Place& place, std::string_view folded_qualifier);
 
 }  // namespace velnor

@@ -23,8 +23,9 @@ TEST(VelnorTableSiteNames, WritesAPlacesYearInItsZonesClockTime)
 {
     const ToolResult r = run_table_tool({"--place", "Berlin", "--year", "2027", "--whole-year", "--format", "csv"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
-    // Berlin, New Hampshire has the name too: the one taken is said.
-    EXPECT_EQ(r.err.rfind("velnor-table: --place \"Berlin\": took Berlin, Germany (52.5", 0), 0u) << r.err;
+    // Berlin, New Hampshire has the name too, but far fewer people: no
+    // note on every run.
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(line_count(r.out), 366u);
     // 28 March, the day the clocks go forward (01:00 UT): its first events
     // at +01:00, the later ones at +02:00; the day before all at +01:00,
@@ -107,11 +108,11 @@ TEST(VelnorTableSiteNames, TakesPlacesAsPeopleSpellThem)
 
 TEST(VelnorTableSiteNames, RefusesANameThatOnlyBeginsPlaceNames)
 {
-    const ToolResult r = run_table_tool({"--place", "Troms", "--year", "2027", "--month", "3"});
+    const ToolResult r = run_table_tool({"--place", "Coonabarab", "--year", "2027", "--month", "3"});
     EXPECT_EQ(r.exit_status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(line_count(r.err), 1u) << r.err;
-    EXPECT_NE(r.err.find("did you mean Tromsø, Troms og Finnmark, Norway"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("did you mean Coonabarabran, New South Wales, Australia"), std::string::npos) << r.err;
 }
 
 TEST(VelnorTableSiteNames, ListsPlacesMostPopulousFirst)
