@@ -40,6 +40,34 @@ std::string place_taken_line(const PlaceTaken& taken)
                 "; --find-place \"" + taken.query + "\" lists them");
 }
 
+std::string place_match_text(const SiteResolution& resolution, char separator)
+{
+    std::string text = "coordinates";
+    if (resolution.place) {
+        switch (resolution.place->match) {
+        case PlaceMatch::name:
+            text = "name";
+            break;
+        case PlaceMatch::other_name:
+            text = "other name";
+            break;
+        case PlaceMatch::region:
+            text = "region";
+            break;
+        case PlaceMatch::prefix:
+            text = "prefix";
+            break;
+        }
+    }
+    if (resolution.taken && resolution.taken->why == PlaceTaken::Why::close) {
+        text += "; others close";
+    }
+    if (separator == ';') {
+        text += "; semicolons and decimal commas";
+    }
+    return text;
+}
+
 int find_place_listing(const std::string& query, SiteLookups& lookups, std::string& out_text, std::string& error_text)
 {
     const Lookup<std::vector<Place>> found = lookups.find_places(query);

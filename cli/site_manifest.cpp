@@ -41,10 +41,10 @@ std::string zone_hours_text(double hours)
 
 std::string manifest_csv(const std::vector<ManifestRow>& rows)
 {
-    std::string text = "site,place,latitude,longitude,zone,file\n";
+    std::string text = "site,place,latitude,longitude,zone,file,match\n";
     for (const ManifestRow& row : rows) {
         text += csv_field(row.site) + "," + csv_field(row.place) + "," + shortest_number(row.latitude_deg) + "," +
-                shortest_number(row.longitude_deg) + "," + csv_field(row.zone) + "," + csv_field(row.file) + "\n";
+                shortest_number(row.longitude_deg) + "," + csv_field(row.zone) + "," + csv_field(row.file) + "," + csv_field(row.match) + "\n";
     }
     return text;
 }

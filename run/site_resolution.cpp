@@ -145,6 +145,7 @@ SiteResolution resolve_place(TableRequest& command, SiteLookups& lookups)
         command.zone_name = place.zone;
     }
     SiteResolution resolution;
+    resolution.place = place;
     if (region) {
         resolution.taken = PlaceTaken{query, place, whole, next, PlaceTaken::Why::region};
     } else if (next && kCloseBehind * match_weight(*next) >= match_weight(place)) {

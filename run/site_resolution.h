@@ -37,7 +37,8 @@ inline constexpr std::uint32_t kTownOverRegion = 100000;
 
 struct SiteResolution {
     std::optional<RunFailure> failure;  // why the names could not be taken
-    std::optional<PlaceTaken> taken;    // on success, when others have the name
+    std::optional<Place> place;         // on success with a place's name, the place taken, as it matched
+    std::optional<PlaceTaken> taken;    // on success, when the choice is worth a note
 };
 
 // The place of `places` that --place takes: the first, the most populous
