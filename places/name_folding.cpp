@@ -1,36 +1,69 @@
 #include "places/name_folding.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
-#include <mutex>
+#include <vector>
 
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/unistr.h>
 
 namespace velnor {
 
 namespace {
 
-// Any-Latin covers every script ICU knows; Latin-ASCII then spells the
-// letters of the Latin blocks as people type them without accents.
-constexpr const char* kToLatin = "Any-Latin; Latin-ASCII";
-
-// A transliterator is not to be shared between threads: each thread gets
-// its own copy of the one built first, since building one is slow.
-icu::Transliterator* to_latin()
+// Each script is spelt in Latin by ICU's own transliterator of it, then
+// Latin-ASCII spells the letters of the Latin blocks as people type them
+// without accents. Only the scripts a name holds are built: building ICU's
+// Any-Latin, all of them at once, costs more than a table's whole run.
+std::string transliterator_id(const icu::UnicodeString& text)
 {
-    static std::once_flag built;
-    static std::unique_ptr<icu::Transliterator> prototype;
-    std::call_once(built, [] {
+    std::vector<UScriptCode> scripts;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        i += U16_LENGTH(c);
         UErrorCode status = U_ZERO_ERROR;
-        prototype.reset(icu::Transliterator::createInstance(kToLatin, UTRANS_FORWARD, status));
-        if (U_FAILURE(status)) {
-            prototype.reset();
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
+            script == USCRIPT_LATIN || script == USCRIPT_UNKNOWN) {
+            continue;
         }
-    });
-    thread_local const std::unique_ptr<icu::Transliterator> own(prototype ? prototype->clone() : nullptr);
-    return own.get();
+        if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) {
+            scripts.push_back(script);
+        }
+    }
+    std::sort(scripts.begin(), scripts.end());
+    std::string id;
+    for (const UScriptCode script : scripts) {
+        id += std::string(uscript_getName(script)) + "-Latin; ";
+    }
+    return id + "Latin-ASCII";
+}
+
+// A transliterator is not to be shared between threads: each thread keeps
+// its own of each kind it has needed. A script ICU cannot spell in Latin
+// on its own goes through Any-Latin.
+icu::Transliterator* to_latin(const std::string& id)
+{
+    thread_local std::map<std::string, std::unique_ptr<icu::Transliterator>> built;
+    auto found = built.find(id);
+    if (found == built.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance(icu::UnicodeString::fromUTF8(id), UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            made.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+            if (U_FAILURE(status)) {
+                made.reset();
+            }
+        }
+        found = built.emplace(id, std::move(made)).first;
+    }
+    return found->second.get();
 }
 
 icu::UnicodeString case_folded(std::string_view text)
@@ -92,7 +125,7 @@ std::string folded_name(std::string_view text)
     icu::UnicodeString folded = case_folded(text);
     if (!plain_ascii(text)) {
         // Without ICU's data the name keeps its own script: found by it alone.
-        if (icu::Transliterator* latin = to_latin()) {
+        if (icu::Transliterator* latin = to_latin(transliterator_id(folded))) {
             latin->transliterate(folded);
         }
         // Transliteration may bring capitals back ("ß" stays, "Ⅻ" turns "XII").

@@ -171,7 +171,9 @@ Place PlaceIndex::place(std::uint32_t index) const
 std::vector<Place> PlaceIndex::find(std::string_view query) const
 {
     const auto comma = query.find(',');
-    const std::string name = fold(trimmed(query.substr(0, comma)));
+    // The name as typed, not yet spelt in Latin: most names are found so,
+    // and transliterating costs more than the lookup (find_folded).
+    const std::string name = case_folded_name(trimmed(query.substr(0, comma)));
     if (comma == std::string_view::npos) {
         for (const auto& [form, meant] : kShortForms) {
             if (form == name) {
@@ -187,9 +189,9 @@ std::vector<Place> PlaceIndex::find(std::string_view query) const
         }
     }
     if (comma != std::string_view::npos) {
-        return find_folded(name, query.substr(0, comma), fold(trimmed(query.substr(comma + 1))));
+        return find_folded(name, fold(trimmed(query.substr(comma + 1))));
     }
-    std::vector<Place> found = find_folded(name, query, "");
+    std::vector<Place> found = find_folded(name, "");
     // "Cambridge UK", "Vancouver BC": the last words may be a qualifier
     // without its comma, when the words before them are a whole name.
     const auto whole = [](const std::vector<Place>& places) {
@@ -202,7 +204,7 @@ std::vector<Place> PlaceIndex::find(std::string_view query) const
         if (space == std::string::npos || space == 0) {
             break;
         }
-        std::vector<Place> split = find_folded(name.substr(0, space), name.substr(0, space), name.substr(space + 1));
+        std::vector<Place> split = find_folded(name.substr(0, space), fold(name.substr(space + 1)));
         if (whole(split)) {
             return split;
         }
@@ -210,22 +212,15 @@ std::vector<Place> PlaceIndex::find(std::string_view query) const
     return found;
 }
 
-std::vector<Place> PlaceIndex::find_folded(const std::string& name, std::string_view written,
-                                           const std::string& qualifier) const
+std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const std::string& qualifier) const
 {
     std::vector<Place> found;
-    if (name.empty()) {
+    if (as_typed.empty()) {
         return found;
     }
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
-    // A name in a script of its own is looked up by its own letters too.
-    const std::string as_typed = case_folded_name(trimmed(written));
-    std::vector<std::string> folds = {name};
-    if (std::string own = folded_script_name(written); !own.empty() && own != name) {
-        folds.push_back(std::move(own));
-    }
-    for (const std::string& folded : folds) {
+    const auto search = [&](const std::string& folded) {
         auto key = std::lower_bound(keys_.begin(), keys_.end(), folded,
                                     [this](const PlaceKey& k, const std::string& n) {
                                         return std::strcmp(text(k.folded), n.c_str()) < 0;
@@ -256,6 +251,15 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& name, std::string_
                 place.matched_name =
                     match == PlaceMatch::other_name || match == PlaceMatch::region ? text(key->written) : "";
             }
+        }
+    };
+    // By the name's own letters first (every name beyond plain ASCII is
+    // keyed so too), then, unless that found it whole, by its Latin spelling.
+    search(as_typed);
+    const bool whole = std::any_of(found.begin(), found.end(), [](const Place& p) { return p.match != PlaceMatch::prefix; });
+    if (!whole) {
+        if (const std::string latin = folded_name(as_typed); latin != as_typed) {
+            search(latin);
         }
     }
     // A region whose main town answers by name itself is that town, once.

@@ -46,9 +46,9 @@ public:
     std::vector<Place> find(std::string_view query) const;
 
 private:
-    // The places of folded `name` (typed as `written`) that `qualifier`, folded, names.
-    std::vector<Place> find_folded(const std::string& name, std::string_view written,
-                                   const std::string& qualifier) const;
+    // The places of `as_typed` (case_folded_name of the name) that
+    // `qualifier` (folded_name) names.
+    std::vector<Place> find_folded(const std::string& as_typed, const std::string& qualifier) const;
     PlaceIndex(void* mapping, std::size_t size);
     bool read_sections();
     const char* text(std::uint32_t offset) const { return text_ + offset; }
