@@ -110,8 +110,8 @@ PlaceIndex::~PlaceIndex()
 
 bool PlaceIndex::read_sections()
 {
-    // Everything the lookups follow is checked once here, so that a
-    // damaged file is refused rather than read beyond its end.
+    // The sections must fill the file exactly and the text end in a NUL,
+    // so that nothing a lookup follows reads beyond the file's end.
     PlaceIndexHeader header{};
     std::memcpy(&header, mapping_, sizeof header);
     if (std::memcmp(header.magic, kPlaceIndexMagic, sizeof header.magic) != 0) {
@@ -135,17 +135,23 @@ bool PlaceIndex::read_sections()
     if (text_[text_bytes_ - 1] != '\0') {
         return false;
     }
+    // The places are checked here, the keys as a lookup meets them
+    // (key_fits): checking each of the million keys here would read most
+    // of the file for every run that names a place.
+    return std::all_of(places_.begin(), places_.end(), [this](const PlaceRecord& p) { return record_fits(p); }) &&
+           std::all_of(folds_.begin(), folds_.end(), [this](const LetterFold& f) { return f.ascii < text_bytes_; });
+}
+
+bool PlaceIndex::key_fits(const PlaceKey& k) const
+{
+    return k.folded < text_bytes_ && k.written < text_bytes_ && k.place < places_.size() &&
+           k.match <= static_cast<std::uint32_t>(PlaceMatch::prefix);
+}
+
+bool PlaceIndex::record_fits(const PlaceRecord& p) const
+{
     const auto in_text = [this](std::uint32_t offset) { return offset < text_bytes_; };
-    const bool places_fit = std::all_of(places_.begin(), places_.end(), [&](const PlaceRecord& p) {
-        return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) && in_text(p.zone);
-    });
-    const bool keys_fit = std::all_of(keys_.begin(), keys_.end(), [&](const PlaceKey& k) {
-        return in_text(k.folded) && in_text(k.written) && k.place < places_.size() &&
-               k.match <= static_cast<std::uint32_t>(PlaceMatch::prefix);
-    });
-    const bool folds_fit =
-        std::all_of(folds_.begin(), folds_.end(), [&](const LetterFold& f) { return in_text(f.ascii); });
-    return places_fit && keys_fit && folds_fit;
+    return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) && in_text(p.zone);
 }
 
 std::string PlaceIndex::fold(std::string_view text) const
@@ -221,11 +227,15 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
     const auto search = [&](const std::string& folded) {
+        // A key that does not fit the file ends the search: the text of one
+        // that does is whole, ended by a NUL within the file.
         auto key = std::lower_bound(keys_.begin(), keys_.end(), folded,
                                     [this](const PlaceKey& k, const std::string& n) {
-                                        return std::strcmp(text(k.folded), n.c_str()) < 0;
+                                        return key_fits(k) && std::strcmp(text(k.folded), n.c_str()) < 0;
                                     });
-        for (; key != keys_.end() && std::strncmp(text(key->folded), folded.c_str(), folded.size()) == 0; ++key) {
+        for (; key != keys_.end() && key_fits(*key) &&
+               std::strncmp(text(key->folded), folded.c_str(), folded.size()) == 0;
+             ++key) {
             const auto [answer, added] = answer_of.try_emplace(key->place);
             if (added) {
                 Place place = this->place(key->place);

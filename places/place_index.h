@@ -51,6 +51,8 @@ private:
     std::vector<Place> find_folded(const std::string& as_typed, const std::string& qualifier) const;
     PlaceIndex(void* mapping, std::size_t size);
     bool read_sections();
+    bool key_fits(const PlaceKey& key) const;
+    bool record_fits(const PlaceRecord& record) const;
     const char* text(std::uint32_t offset) const { return text_ + offset; }
     Place place(std::uint32_t index) const;
 
