@@ -134,6 +134,26 @@ std::string folded_name(std::string_view text)
     return spaced(folded);
 }
 
+bool latin_letters_only(std::string_view text)
+{
+    if (plain_ascii(text)) {
+        return true;
+    }
+    const icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    for (int32_t i = 0; i < unicode.length();) {
+        const UChar32 c = unicode.char32At(i);
+        i += U16_LENGTH(c);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_FAILURE(status) || c == 0xFFFD ||
+            (script != USCRIPT_LATIN && script != USCRIPT_COMMON && script != USCRIPT_INHERITED)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string case_folded_name(std::string_view text)
 {
     return spaced(case_folded(text));

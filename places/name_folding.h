@@ -21,6 +21,12 @@ std::string folded_name(std::string_view text);
 // letters kept: "Bāli" gives "bāli", "Москва" "москва".
 std::string case_folded_name(std::string_view text);
 
+// Whether every letter of `text` is Latin (digits, spaces, punctuation and
+// marks aside): such a name is also spelt in plain ASCII for matching;
+// one in another script is matched by its own letters only, as a
+// transliteration of a few letters of any script spells some town's name.
+bool latin_letters_only(std::string_view text);
+
 // The name in its own script, case folded and spaced as folded_name does
 // but not transliterated ("москва", "القاهرة"); "" when that is the Latin
 // spelling itself, as for any name already in plain Latin letters.

@@ -264,10 +264,12 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
         }
     };
     // By the name's own letters first (every name beyond plain ASCII is
-    // keyed so too), then, unless that found it whole, by its Latin spelling.
+    // keyed so too), then, unless that found it whole, a name in Latin
+    // letters by its plain spelling ("Dakovo" for "Đakovo" is keyed as
+    // "dakovo", but so is "Đakovo" typed).
     search(as_typed);
     const bool whole = std::any_of(found.begin(), found.end(), [](const Place& p) { return p.match != PlaceMatch::prefix; });
-    if (!whole) {
+    if (!whole && latin_letters_only(as_typed)) {
         if (const std::string latin = folded_name(as_typed); latin != as_typed) {
             search(latin);
         }

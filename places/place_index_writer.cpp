@@ -43,6 +43,14 @@ struct KeyDraft {
     std::uint32_t population;
 };
 
+// The fewest letters of a key from another name of a place: in Latin
+// letters, or spelt in Latin from another script.
+constexpr std::size_t kLeastOtherName = 3;
+constexpr std::size_t kLeastTransliterated = 5;
+// Another name in capitals of at most this many letters is a code ("ZEY",
+// "DEN"), not a name.
+constexpr std::size_t kLongestCode = 4;
+
 template <typename T>
 void write_all(std::ofstream& out, const std::vector<T>& items)
 {
@@ -72,8 +80,20 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
         for (const auto& [written, match] : spellings) {
             const std::uint32_t written_at = pool.add(written);
             const std::string latin = folded_name(written);
+            // Another name of a few letters is a code or an abbreviation
+            // more often than a name people type ("I", "ZEY"), and the
+            // Latin spelling of a short name in another script (one Chinese
+            // character's syllable) would make a person's few letters some
+            // town: such keys are left out, the name's own letters kept.
+            const bool latin_name = latin_letters_only(written);
+            const bool code = match != PlaceMatch::name && written.size() <= kLongestCode &&
+                              std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            if (code) {
+                continue;
+            }
+            const std::size_t least = match == PlaceMatch::name ? 1 : latin_name ? kLeastOtherName : kLeastTransliterated;
             names.emplace(latin, written);
-            for (const std::string& folded : {latin, folded_script_name(written)}) {
+            for (const std::string& folded : {latin.size() >= least ? latin : std::string(), folded_script_name(written)}) {
                 if (folded.empty()) {
                     continue;
                 }

@@ -5,19 +5,22 @@ unchanged) resolves 95% to its place, within 0.3 degrees and in its zone
 (a zone that is a link to the intended one counts as it), and no name
 takes another place: a name not resolved must be refused. Then random
 Unicode names from a fixed seed: none takes a place unless a place has
-that name.
-Usage: typed_names_test.py TOOL LIST..."""
+that name, as Python's own Unicode folding reads the gazetteer's names
+list beside the index.
+Usage: typed_names_test.py TOOL NAMES_LIST LIST..."""
 
 import json
 import os
 import random
 import subprocess
 import sys
+import unicodedata
 
-TOOL, LISTS = sys.argv[1], sys.argv[2:]
+TOOL, NAMES, LISTS = sys.argv[1], sys.argv[2], sys.argv[3:]
 ZONEINFO = "/usr/share/zoneinfo"
 DEGREES = 0.3
 SHARE = 0.95
+RANDOM_NAMES = 1000
 FAULTS = []
 
 
@@ -78,6 +81,23 @@ BLOCKS = [(0x21, 0x7E), (0xA1, 0x24F), (0x370, 0x3FF), (0x400, 0x4FF), (0x590, 0
           (0x900, 0x97F), (0x3040, 0x30FF), (0x4E00, 0x9FFF), (0xAC00, 0xD7A3), (0x2600, 0x26FF), (0x1F300, 0x1F5FF)]
 
 
+def python_folds(text):
+    """The text case folded, and without its marks, by Python's Unicode tables;
+    hyphens as spaces, full stops and apostrophes dropped, as names are matched."""
+    folded = unicodedata.normalize("NFKC", text).casefold().replace("-", " ")
+    folded = " ".join(folded.translate({ord("."): None, ord("'"): None, 0x2019: None}).split())
+    bare = "".join(c for c in unicodedata.normalize("NFKD", folded) if not unicodedata.combining(c))
+    return {folded, bare}
+
+
+def gazetteer_names():
+    names = set()
+    with open(NAMES, encoding="utf-8") as f:
+        for line in f:
+            names |= python_folds(line.rstrip("\n").split("\t", 1)[-1])
+    return names
+
+
 def random_name(rng):
     length = rng.randint(1, 9)
     chars = []
@@ -89,17 +109,20 @@ def random_name(rng):
 
 def check_random_names():
     rng = random.Random(20270103)
+    known = gazetteer_names()
     taken = 0
-    for _ in range(300):
-        name = random_name(rng)
+    # Names some place has, among the random ones: each is taken, and passes the check.
+    controls = ["Berlin", "Москва", "東京", "القاهرة", "Zürich"]
+    names = [random_name(rng) for _ in range(RANDOM_NAMES)] + controls
+    for name in names:
         r = run(name)
         if r.returncode == 0:
             taken += 1
-            # Taken only when a place answers the whole name: --find-place lists it first.
-            listing = subprocess.run([TOOL, "--find-place", name], capture_output=True, text=True, check=False)
-            site = json.loads(r.stdout)["site"]
-            if listing.returncode != 0 or not site["name"].startswith(listing.stdout.split("\t")[0]):
-                FAULTS.append(f"random name {name!r} took {site['name']}")
+            # Taken only when some place has that very name.
+            if not python_folds(name) & known:
+                FAULTS.append(f"random name {name!r} took {json.loads(r.stdout)['site']['name']}")
+        elif name in controls:
+            FAULTS.append(f"{name!r}, a name of a place, refused: {r.stderr!r}")
         elif len(r.stderr.splitlines()) != 1:
             FAULTS.append(f"random name {name!r}: a refusal of more than one line: {r.stderr!r}")
     # Bytes that are not UTF-8 never pass as a name of anything.
@@ -108,7 +131,7 @@ def check_random_names():
                            capture_output=True, check=False)
         if r.returncode == 0:
             FAULTS.append(f"bytes {raw!r} took a place")
-    print(f"random names: {taken} of 300 taken")
+    print(f"random names: {taken - len(controls)} of {RANDOM_NAMES} taken")
 
 
 for path in LISTS:
