@@ -210,7 +210,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     const CLI::Option* find_place = add_text_option(app, "--find-place",
                                                     "list the gazetteer's places of this name (name,\n"
                                                     "region, country, latitude, longitude, zone,\n"
-                                                    "population), most populous first; alone")
+                                                    "population), likeliest first; alone")
                                         ->type_name("NAME");
     const CLI::Option* sites = add_text_option(app, "--sites",
                                                "a table for each site of this CSV file (columns\n"

@@ -41,10 +41,10 @@ struct SiteResolution {
     std::optional<PlaceTaken> taken;    // on success, when the choice is worth a note
 };
 
-// The place of `places` that --place takes: the first, the most populous
-// of those with the whole name asked for, in its own or another language
-// (`places` is in PlaceIndex::find's order). nullopt when no name is
-// whole: a name that only begins others is not taken.
+// The first candidate of `places` for --place: the likeliest of those
+// with the whole name asked for (`places` is in PlaceIndex::find's
+// order); resolve_site then weighs a region against the towns. nullopt
+// when no name is whole: a name that only begins others is not taken.
 std::optional<std::size_t> chosen_place(const std::vector<Place>& places);
 
 // "Portsmouth, England, United Kingdom"; the region only when it is not

@@ -125,6 +125,12 @@ for row, (name, lat, lon, zone, file) in zip(manifest[1:], wanted):
     check(f"manifest {file}", row[0] == name and row[1] == "" and abs(float(row[2]) - lat) < 1e-9
           and abs(float(row[3]) - lon) < 1e-9 and row[4] == zone and row[5] == file, str(row))
 
+def index_rows(folder):
+    """The rows of index.csv in `folder`, its header left out."""
+    with open(os.path.join(folder, "index.csv"), newline="", encoding="utf-8") as f:
+        return list(csv.reader(f))[1:]
+
+
 # A site given by a place: the manifest names the place taken, where the
 # gazetteer puts it (published coordinates, within a tenth of a degree),
 # and its zone.
@@ -134,8 +140,7 @@ with open(place_sites, "w", encoding="utf-8") as f:
 place_out = fresh(os.path.join(SCRATCH, "places"))
 done = batch(place_sites, place_out)
 check("place sites written", done.returncode == 0, done.stderr.decode())
-with open(os.path.join(place_out, "index.csv"), newline="", encoding="utf-8") as f:
-    rows = list(csv.reader(f))[1:]
+rows = index_rows(place_out)
 published = [("Capital", "Berlin", 52.52, 13.40, "Europe/Berlin", "Capital.csv"),
              ("Tokyo", "Tokyo", 35.69, 139.69, "Asia/Tokyo", "Tokyo.csv")]
 check("place manifest rows", len(rows) == len(published), str(rows))
@@ -151,8 +156,7 @@ with open(loose_sites, "w", encoding="utf-8") as f:
 loose_out = fresh(os.path.join(SCRATCH, "loose"))
 done = batch(loose_sites, loose_out)
 check("loose places: the unknown one fails", done.returncode == 1, done.stderr.decode())
-with open(os.path.join(loose_out, "index.csv"), newline="", encoding="utf-8") as f:
-    rows = {row[0]: row for row in list(csv.reader(f))[1:]}
+rows = {row[0]: row for row in index_rows(loose_out)}
 check("region's main town marked", rows.get("Island", [""] * 7)[1].startswith("Funchal,")
       and rows["Island"][6] == "region", str(rows))
 check("Cyrillic name by its own letters", rows.get("Script", [""] * 7)[1].startswith("Saratov,")
@@ -313,8 +317,7 @@ if os.path.exists(os.path.join(euro_out, "Berlin.csv")):
     with open(os.path.join(euro_out, "Berlin.csv"), "rb") as f:
         check("decimal commas: the site as the single run", f.read() == single)
 if os.path.exists(os.path.join(euro_out, "index.csv")):
-    with open(os.path.join(euro_out, "index.csv"), newline="", encoding="utf-8") as f:
-        rows = list(csv.reader(f))[1:]
+    rows = index_rows(euro_out)
     check("European file said in the index", [row[0] for row in rows] == ["Berlin", "Santa Rosa; CA"]
           and all(row[6] == "coordinates; semicolons and decimal commas" for row in rows), str(rows))
 
