@@ -54,6 +54,9 @@ std::string place_match_text(const SiteResolution& resolution, char separator)
         case PlaceMatch::region:
             text = "region";
             break;
+        case PlaceMatch::country:
+            text = "country";
+            break;
         case PlaceMatch::prefix:
             text = "prefix";
             break;

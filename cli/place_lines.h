@@ -20,7 +20,7 @@ std::string place_taken_line(const PlaceTaken& taken);
 // How a site was taken, as index.csv says it: "coordinates" (no place
 // named); "name", "other name" (a name in another language or an
 // alternate spelling), "region" (the main town of a region or island of
-// the name); with "; others close" when another place of the name came
+// the name), "country" (the main town of the country of the name); with "; others close" when another place of the name came
 // close (the note's case); then, for a sites file saved with semicolons,
 // "; semicolons and decimal commas".
 std::string place_match_text(const SiteResolution& resolution, char separator);

@@ -72,8 +72,13 @@ double match_weight(const Place& place)
 {
     constexpr double kOwnName = 10;
     constexpr double kAsWritten = 10;
-    const bool own = place.match == PlaceMatch::name || place.match == PlaceMatch::region;
-    return (own ? kOwnName : 1) * (place.as_written ? kAsWritten : 1) *
+    // A country's name typed is the country far more often than a town
+    // that shares it ("Monaco" rather than Munich's Italian name).
+    constexpr double kCountry = 10;
+    const bool own = place.match == PlaceMatch::name || place.match == PlaceMatch::region ||
+                     place.match == PlaceMatch::country;
+    const bool country = place.match == PlaceMatch::country || place.names_country;
+    return (own ? kOwnName : 1) * (country ? kCountry : 1) * (place.as_written ? kAsWritten : 1) *
            std::max<double>(place.population, 1);
 }
 
@@ -258,8 +263,10 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
             }
             if (match < place.match) {
                 place.match = match;
-                place.matched_name =
-                    match == PlaceMatch::other_name || match == PlaceMatch::region ? text(key->written) : "";
+                place.matched_name = match == PlaceMatch::other_name || match == PlaceMatch::region ||
+                                             match == PlaceMatch::country
+                                         ? text(key->written)
+                                         : "";
             }
         }
     };
@@ -275,13 +282,31 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
         }
     }
     // A region whose main town answers by name itself is that town, once.
-    const auto region_twice = [&found](const Place& p) {
-        return p.match == PlaceMatch::region &&
-               std::any_of(found.begin(), found.end(), [&p](const Place& other) {
-                   return other.match != PlaceMatch::region && other.match != PlaceMatch::prefix && same_spot(p, other);
-               });
-    };
-    found.erase(std::remove_if(found.begin(), found.end(), region_twice), found.end());
+    // A region's or country's main town that answers by name itself
+    // ("Cairo", "Monaco") is that town, once; a country's, weighed as the
+    // country.
+    const auto is_area = [](const Place& p) { return p.match == PlaceMatch::region || p.match == PlaceMatch::country; };
+    const auto is_town = [](const Place& p) { return p.match == PlaceMatch::name || p.match == PlaceMatch::other_name; };
+    std::vector<bool> twice(found.size(), false);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!is_area(found[i])) {
+            continue;
+        }
+        for (Place& town : found) {
+            if (is_town(town) && same_spot(found[i], town)) {
+                twice[i] = true;
+                town.names_country = town.names_country || found[i].match == PlaceMatch::country;
+                break;
+            }
+        }
+    }
+    std::vector<Place> kept;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!twice[i]) {
+            kept.push_back(std::move(found[i]));
+        }
+    }
+    found = std::move(kept);
     std::stable_sort(found.begin(), found.end(), comes_before);
     // A town answering only by a prefix as well as by its region's name, once.
     std::vector<Place> once;

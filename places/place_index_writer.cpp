@@ -110,15 +110,19 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
     // region's people, so that the region is weighed against towns of its
     // name as a whole ("Madeira", "Bali").
     std::map<std::pair<std::string, std::string>, std::pair<std::uint32_t, std::uint64_t>> regions;  // main, people
+    // A country answers so too ("Iceland", "Guernsey"), keyed by its name
+    // with an empty region of its own.
     for (std::uint32_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i].place;
-        if (place.region.empty()) {
-            continue;
-        }
-        auto& [main, people] = regions.try_emplace({place.country_code, place.region}, i, 0).first->second;
-        people += place.population;
-        if (place.population > places[main].place.population) {
-            main = i;
+        for (const std::string& region : {place.region, std::string()}) {
+            if (region.empty() && place.country.empty()) {
+                continue;
+            }
+            auto& [main, people] = regions.try_emplace({place.country_code, region}, i, 0).first->second;
+            people += place.population;
+            if (place.population > places[main].place.population) {
+                main = i;
+            }
         }
     }
     for (const auto& [region, main_and_people] : regions) {
@@ -127,10 +131,21 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
         record.population = static_cast<std::uint32_t>(std::min<std::uint64_t>(people, UINT32_MAX));
         const auto at = static_cast<std::uint32_t>(records.size());
         records.push_back(record);
-        const std::uint32_t written_at = pool.add(region.second);
-        const std::string folded = folded_name(region.second);
-        for (const std::string& key : {folded, region_core(folded)}) {
-            drafts.push_back({key, written_at, at, PlaceMatch::region, record.population});
+        const std::string& name = region.second.empty() ? places[main].place.country : region.second;
+        const std::uint32_t written_at = pool.add(name);
+        const std::string folded = folded_name(name);
+        const PlaceMatch kind = region.second.empty() ? PlaceMatch::country : PlaceMatch::region;
+        std::vector<std::string> keys = {folded, region_core(folded)};
+        if (kind == PlaceMatch::country) {
+            const std::vector<std::string>& known = folded_country_names(region.first);
+            keys.insert(keys.end(), known.begin(), known.end());
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const std::string& key : keys) {
+            if (!key.empty()) {
+                drafts.push_back({key, written_at, at, kind, record.population});
+            }
         }
     }
     std::sort(drafts.begin(), drafts.end(), [](const KeyDraft& a, const KeyDraft& b) {

@@ -89,7 +89,9 @@ std::vector<std::string> icu_country_names(const std::string& country_code)
     return names;
 }
 
-const std::vector<std::string>& country_names(const std::string& country_code)
+}  // namespace
+
+const std::vector<std::string>& folded_country_names(const std::string& country_code)
 {
     static std::mutex guard;
     static std::map<std::string, std::vector<std::string>> known;
@@ -100,6 +102,8 @@ const std::vector<std::string>& country_names(const std::string& country_code)
     }
     return found->second;
 }
+
+namespace {
 
 bool names_region(const Place& place, std::string_view qualifier)
 {
@@ -132,7 +136,7 @@ bool names_country(const Place& place, std::string_view qualifier)
     if (short_form) {
         return true;
     }
-    const std::vector<std::string>& names = country_names(place.country_code);
+    const std::vector<std::string>& names = folded_country_names(place.country_code);
     return std::find(names.begin(), names.end(), qualifier) != names.end();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "places/place.h"
 
@@ -22,5 +23,11 @@ std::string region_core(std::string_view folded_region);
 // English or in its own main language, by ISO code, or by a common short
 // form (UK, USA, UAE); with commas, each part must ("Texas, USA").
 bool qualifier_names(const Place& place, std::string_view folded_qualifier);
+
+// The country's names as ICU knows them, folded (folded_name, and
+// folded_script_name where it differs): in English ("monaco" where the
+// gazetteer says Principality of Monaco) and in its own main language
+// ("deutschland").
+const std::vector<std::string>& folded_country_names(const std::string& country_code);
 
 }  // namespace velnor

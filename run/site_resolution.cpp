@@ -112,13 +112,15 @@ SiteResolution resolve_place(TableRequest& command, SiteLookups& lookups)
         return refuse_prefix(query, places);
     }
     const auto is_whole = [](const Place& p) { return p.match != PlaceMatch::prefix; };
-    const auto is_town = [](const Place& p) { return p.match != PlaceMatch::prefix && p.match != PlaceMatch::region; };
+    const auto is_town = [](const Place& p) {
+        return p.match == PlaceMatch::name || p.match == PlaceMatch::other_name;
+    };
     const auto whole = static_cast<std::size_t>(std::count_if(places.begin(), places.end(), is_whole));
     const auto first_town = std::find_if(places.begin(), places.end(), is_town);
     std::size_t at = *chosen;
     // A region is taken for its main town only when clearly ahead of every
     // town of the name; one region close behind another is no choice at all.
-    if (places[at].match == PlaceMatch::region) {
+    if (places[at].match == PlaceMatch::region || places[at].match == PlaceMatch::country) {
         const auto next_whole = std::find_if(places.begin() + 1, places.end(), is_whole);
         const bool clearly = next_whole == places.end() ||
                              (match_weight(places[at]) >= kClearlyAhead * match_weight(*next_whole) &&
@@ -129,11 +131,24 @@ SiteResolution resolve_place(TableRequest& command, SiteLookups& lookups)
             return failed(unknown_name_failure(RunFailureKind::place_unclear, query, labels_of(places, true)));
         }
     }
+    // A large town's own name typed as written is meant before another
+    // place's other name unless that place is far likelier ("Victoria" is
+    // the Canadian city, not Hong Kong's old name; "Roma" is Rome).
+    if (places[at].match == PlaceMatch::other_name) {
+        const auto own = std::find_if(places.begin(), places.end(), [](const Place& p) {
+            return p.match == PlaceMatch::name && p.as_written && p.population >= kTownOverRegion;
+        });
+        if (own != places.end() && match_weight(places[at]) < kClearlyAhead * match_weight(*own)) {
+            at = static_cast<std::size_t>(own - places.begin());
+        }
+    }
     const Place& place = places[at];
-    const bool region = place.match == PlaceMatch::region;
+    const bool region = place.match == PlaceMatch::region || place.match == PlaceMatch::country;
     // The next candidate of the same kind: towns are weighed against towns.
-    const auto next_at = std::find_if(places.begin() + static_cast<std::ptrdiff_t>(at) + 1, places.end(),
-                                      region ? std::function<bool(const Place&)>(is_whole) : is_town);
+    const std::function<bool(const Place&)> same_kind = [&](const Place& p) {
+        return &p != &place && (region ? is_whole(p) : is_town(p));
+    };
+    const auto next_at = std::find_if(places.begin(), places.end(), same_kind);
     std::optional<Place> next;
     if (next_at != places.end()) {
         next = *next_at;

@@ -122,6 +122,21 @@ TEST(VelnorTableSiteNames, TakesPlacesAsPeopleSpellThem)
     EXPECT_NE(island.err.find("took Funchal, Madeira, Portugal"), std::string::npos) << island.err;
     EXPECT_NE(island.err.find("the main town of Madeira"), std::string::npos) << island.err;
     EXPECT_EQ(line_count(island.err), 1u) << island.err;
+    // A country's name is the country (its main town), before a town's
+    // other name in some language; a large town's own name before another
+    // city's old name.
+    const std::pair<const char*, const char*> meant[] = {
+        {"Iceland", "Reykjavik, Capital Region, Iceland"},
+        {"Monaco", "Monaco, Municipality of Monaco"},
+        {"Victoria", "Victoria, British Columbia, Canada"},
+        {"Washington", "Washington D.C., District of Columbia"},
+    };
+    for (const auto& [query, label] : meant) {
+        const ToolResult r = run_table_tool({"--place", query, "--year", "2027", "--month", "3", "--format", "json"});
+        EXPECT_EQ(r.exit_status, 0) << query << ": " << r.err;
+        EXPECT_NE(r.out.find(std::string("\"name\": \"") + label), std::string::npos) << query << ": " << r.err;
+        EXPECT_LE(line_count(r.err), 1u) << r.err;
+    }
     // The name known, the qualifier not: the regions the name is in.
     const ToolResult elsewhere = run_table_tool({"--place", "Lerwick, Wales", "--year", "2027", "--month", "3"});
     EXPECT_EQ(elsewhere.exit_status, 2);
