@@ -21,6 +21,9 @@ struct SiteBatch {
     TableRequest shared;
     // --positions' value, read again for each site, as its chart excludes it.
     std::optional<std::string> positions;
+    // The sites file's separator as read: ',' or ';' (a spreadsheet's
+    // file where the comma is the decimal sign).
+    char separator = ',';
 };
 
 }  // namespace velnor

@@ -51,8 +51,16 @@ std::string failure_reason(const RunFailure& failure)
     switch (failure.kind) {
     case RunFailureKind::place_unknown:
         return words("--place \"" + failure.subject +
-                     "\" is not in the gazetteer: give a town of 15,000 people or more, "
+                     "\" is not in the gazetteer: give another spelling or the nearest town, "
                      "or --latitude and --longitude");
+    case RunFailureKind::place_not_in_qualifier:
+        return words("--place \"" + failure.subject + "\": there is a " +
+                     failure.subject.substr(0, failure.subject.find(',')) +
+                     ", but not where the words after the comma say: give one of " +
+                     alternatives_text(failure.suggestions, "; ") + " after the comma");
+    case RunFailureKind::place_unclear:
+        return words("--place \"" + failure.subject + "\" matches no place clearly: give the town and its country, as " +
+                     alternatives_text(failure.suggestions, "; "));
     case RunFailureKind::place_only_begun:
         return words("--place \"" + failure.subject + "\" only begins the names of places: did you mean " +
                      alternatives_text(failure.suggestions, "; ") + "? Give the whole name; --find-place \"" +
@@ -85,6 +93,7 @@ int failure_exit_code(const RunFailure& failure)
 {
     const bool unknown_name =
         failure.kind == RunFailureKind::place_unknown || failure.kind == RunFailureKind::place_only_begun ||
+        failure.kind == RunFailureKind::place_not_in_qualifier || failure.kind == RunFailureKind::place_unclear ||
         failure.kind == RunFailureKind::zone_unknown || failure.kind == RunFailureKind::place_zone_unknown;
     return unknown_name || failure.kind == RunFailureKind::period_refused ? kExitBadInput : kExitFileError;
 }

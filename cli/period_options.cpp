@@ -12,14 +12,16 @@ namespace {
 
 constexpr int kFirstYear = kFirstTableYear;
 constexpr int kLastYear = kLastTableYear;
-constexpr std::array<std::string_view, 12> kMonthNames = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+
+constexpr std::array<std::string_view, 12> kFullMonthNames = {"january", "february", "march",     "april",
+                                                               "may",     "june",     "july",      "august",
+                                                               "september", "october", "november", "december"};
 
 constexpr const char* kYearAllowed = "a whole year from 1000 to 3000";
 constexpr const char* kDateAllowed = "a date YYYY-MM-DD from 1000-01-01 to 3000-12-31, or today";
 constexpr const char* kDaysAllowed = "a whole number of days from 1, the last date in 3000 at the latest";
 constexpr std::string_view kToday = "today";
-constexpr const char* kMonthAllowed = "1 to 12 or Jan to Dec";
+constexpr const char* kMonthAllowed = "1 to 12, or a month's name in English (Jan, January)";
 
 std::optional<int> parse_month(std::string_view text)
 {
@@ -29,8 +31,10 @@ std::optional<int> parse_month(std::string_view text)
         }
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
-        if (equals_ignoring_case(text, kMonthNames[i])) {
+    // "Jan", "January", "JANUARY", "Sept": a month's name from its first three letters on.
+    for (std::size_t i = 0; i < kFullMonthNames.size(); ++i) {
+        const std::string_view full = kFullMonthNames[i];
+        if (text.size() >= 3 && text.size() <= full.size() && equals_ignoring_case(text, full.substr(0, text.size()))) {
             return static_cast<int>(i) + 1;
         }
     }

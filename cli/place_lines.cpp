@@ -28,9 +28,47 @@ std::string place_with_position(const Place& place)
 
 std::string place_taken_line(const PlaceTaken& taken)
 {
-    return line("--place \"" + taken.query + "\": took " + place_with_position(taken.place) +
-                ", the most populous of " + std::to_string(taken.whole_count) + " places of that name; the next is " +
-                place_with_position(taken.next) + "; --find-place \"" + taken.query + "\" lists them");
+    const std::string took = "--place \"" + taken.query + "\": took " + place_with_position(taken.place);
+    switch (taken.why) {
+    case PlaceTaken::Why::region:
+        return line(took + ", the main town of " + taken.place.matched_name + "; name a town to choose another");
+    case PlaceTaken::Why::close:
+        break;
+    }
+    return line(took + ", the likeliest of " + std::to_string(taken.whole_count) +
+                " places of that name; the next is " + (taken.next ? place_with_position(*taken.next) : "") +
+                "; --find-place \"" + taken.query + "\" lists them");
+}
+
+std::string place_match_text(const SiteResolution& resolution, char separator)
+{
+    std::string text = "coordinates";
+    if (resolution.place) {
+        switch (resolution.place->match) {
+        case PlaceMatch::name:
+            text = "name";
+            break;
+        case PlaceMatch::other_name:
+            text = "other name";
+            break;
+        case PlaceMatch::region:
+            text = "region";
+            break;
+        case PlaceMatch::country:
+            text = "country";
+            break;
+        case PlaceMatch::prefix:
+            text = "prefix";
+            break;
+        }
+    }
+    if (resolution.taken && resolution.taken->why == PlaceTaken::Why::close) {
+        text += "; others close";
+    }
+    if (separator == ';') {
+        text += "; semicolons and decimal commas";
+    }
+    return text;
 }
 
 int find_place_listing(const std::string& query, SiteLookups& lookups, std::string& out_text, std::string& error_text)

@@ -21,6 +21,7 @@
 #include "cli/exit_codes.h"
 #include "cli/failure_line.h"
 #include "cli/interrupt_cleanup.h"
+#include "cli/place_lines.h"
 #include "cli/site_manifest.h"
 #include "cli/site_request.h"
 #include "cli/sites_file.h"
@@ -266,17 +267,18 @@ private:
                                         chart_file.empty() ? "" : joined(charts_.path, chart_file), command)) {
             return *refused;
         }
+        SiteResolution resolution;
         if (command.place_query || command.zone_name) {
-            const SiteResolution resolution = resolve_site(command, lookups_);
+            resolution = resolve_site(command, lookups_);
             if (resolution.failure) {
                 return failure_reason(*resolution.failure);
             }
         }
         const std::string fault = write_site(command, job, files_[i], chart_file);
         if (fault.empty()) {
-            rows_[i] =
-                ManifestRow{site.name,        command.place_name, command.params.latitude, -command.params.longitude,
-                            zone_of(command), files_[i]};
+            rows_[i] = ManifestRow{site.name,        command.place_name, command.params.latitude,
+                                   -command.params.longitude,
+                                   zone_of(command), files_[i], place_match_text(resolution, batch_.separator)};
         }
         return fault;
     }
@@ -452,7 +454,8 @@ int run_site_batch(const SiteBatch& batch, SiteLookups& lookups, const BatchRepo
         return kExitFileError;
     }
     std::string fault;
-    std::vector<SiteLine> sites = read_sites(text, fault);
+    SiteBatch read_batch = batch;
+    std::vector<SiteLine> sites = read_sites(text, fault, &read_batch.separator);
     if (!fault.empty()) {
         write_line(report.error_fd, sites_option + fault);
         return kExitBadInput;
@@ -473,7 +476,7 @@ int run_site_batch(const SiteBatch& batch, SiteLookups& lookups, const BatchRepo
             remove_stale_files(folder, batch_temporary_owner, ::getpid(), system_stale_check());
         }
     }
-    Batch run(batch, lookups, report, std::move(sites), std::move(files));
+    Batch run(read_batch, lookups, report, std::move(sites), std::move(files));
     const std::optional<RunFailure> manifest_failure = run.run();
     if (manifest_failure) {
         [[maybe_unused]] const int error_number = write_all(report.error_fd, failure_line(*manifest_failure));

@@ -62,11 +62,11 @@ std::string zone_hours_text(double hours)
 
 std::string manifest_csv(const std::vector<ManifestRow>& rows)
 {
-    std::string text = "site,place,latitude,longitude,zone,file\n";
+    std::string text = "site,place,latitude,longitude,zone,file,match\n";
     for (const ManifestRow& row : rows) {
         text += csv_field(shown_name(row.site)) + "," + csv_field(shown_name(row.place)) + "," +
                 shortest_number(row.latitude_deg) + "," + shortest_number(row.longitude_deg) + "," +
-                csv_field(row.zone) + "," + csv_field(row.file) + "\n";
+                csv_field(row.zone) + "," + csv_field(row.file) + "," + csv_field(row.match) + "\n";
     }
     return text;
 }

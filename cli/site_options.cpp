@@ -75,11 +75,11 @@ std::string longitude_allowed(std::string_view value)
 SiteOptions add_site_options(CLI::App& app)
 {
     SiteOptions options{};
-    options.latitude = add_text_option(app, "--latitude",
+    options.latitude = add_text_option(app, "--latitude,--lat",
                                        "latitude: degrees followed by N or S,\n"
                                        "e.g. 38.34416N (required, or --place)")
                            ->type_name("DEG[N|S]");
-    options.longitude = add_text_option(app, "--longitude",
+    options.longitude = add_text_option(app, "--longitude,--lon,--lng",
                                         "longitude: degrees followed by W or E,\n"
                                         "e.g. 122.70638W (required, or --place)")
                             ->type_name("DEG{W|E}");

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "cli/option_text.h"
 #include "files/message_text.h"
@@ -49,15 +51,35 @@ std::string hemisphere_argument(std::string_view text, char positive, char negat
     return (value.front() == '+' ? value.substr(1) : value) + positive;
 }
 
+// Other names of the columns people give them: "Lat", "Lon", "lng".
+constexpr std::pair<std::string_view, std::string_view> kColumnAliases[] = {
+    {"lat", "latitude"}, {"lon", "longitude"}, {"lng", "longitude"}, {"long", "longitude"},
+    {"timezone", "tz"},  {"time zone", "tz"},  {"town", "place"},    {"city", "place"},
+};
+
 class Header {
 public:
-    explicit Header(const std::vector<std::string>& names)
+    Header(const std::vector<std::string>& names, bool decimal_comma) : decimal_comma_(decimal_comma)
     {
         for (std::size_t i = 0; i < names.size(); ++i) {
             std::string name = trimmed(names[i]);
             std::transform(name.begin(), name.end(), name.begin(), lower_ascii);
+            for (const auto& [alias, column] : kColumnAliases) {
+                if (name == alias) {
+                    name = column;
+                }
+            }
             columns_.emplace(name, i);
         }
+    }
+    // A number of a file saved with ';' between fields may have a decimal comma.
+    std::string number(const std::vector<std::string>& fields, const std::string& name) const
+    {
+        std::string value = field(fields, name);
+        if (decimal_comma_) {
+            std::replace(value.begin(), value.end(), ',', '.');
+        }
+        return value;
     }
     bool has(const std::string& name) const { return columns_.count(name) > 0; }
     // The field of `name` in `fields`, trimmed; "" when missing.
@@ -68,8 +90,28 @@ public:
     }
 
 private:
+    bool decimal_comma_;
     std::map<std::string, std::size_t> columns_;
 };
+
+// The separator of a file's fields, from its header row: ';' where the
+// header has semicolons and no comma outside quotes, as spreadsheets save
+// CSV where the comma is the decimal sign; ',' otherwise.
+char separator_of(std::string_view header)
+{
+    bool quoted = false;
+    bool semicolon = false;
+    for (const char c : header) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ',') {
+            return ',';
+        } else if (!quoted && c == ';') {
+            semicolon = true;
+        }
+    }
+    return semicolon ? ';' : ',';
+}
 
 SiteLine site_line(const Header& header, const std::vector<std::string>& fields, int line_number)
 {
@@ -77,10 +119,10 @@ SiteLine site_line(const Header& header, const std::vector<std::string>& fields,
     site.line_number = line_number;
     site.name = header.field(fields, "name");
     const std::string place = header.field(fields, "place");
-    const std::string latitude = header.field(fields, "latitude");
-    const std::string longitude = header.field(fields, "longitude");
+    const std::string latitude = header.number(fields, "latitude");
+    const std::string longitude = header.number(fields, "longitude");
     const std::string tz = header.field(fields, "tz");
-    const std::string zone = header.field(fields, "zone");
+    const std::string zone = header.number(fields, "zone");
     if (site.name.empty()) {
         site.fault = "no name";
     } else if (!place.empty()) {
@@ -152,7 +194,7 @@ std::string not_utf8_fault(std::string_view text, std::size_t bad)
 
 }  // namespace
 
-std::vector<std::string> csv_fields(std::string_view line)
+std::vector<std::string> csv_fields(std::string_view line, char separator)
 {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
@@ -172,7 +214,7 @@ std::vector<std::string> csv_fields(std::string_view line)
             }
         } else if (c == '"') {
             quoted = true;
-        } else if (c == ',') {
+        } else if (c == separator) {
             fields.emplace_back();
         } else {
             fields.back() += c;
@@ -191,8 +233,9 @@ std::string longitude_argument(std::string_view text)
     return hemisphere_argument(text, 'E', 'W');
 }
 
-std::vector<SiteLine> read_sites(std::string_view text, std::string& fault)
+std::vector<SiteLine> read_sites(std::string_view text, std::string& fault, char* separator_found)
 {
+    char separator = ',';
     if (text.starts_with(kByteOrderMark)) {
         text.remove_prefix(kByteOrderMark.size());
     }
@@ -221,10 +264,15 @@ std::vector<SiteLine> read_sites(std::string_view text, std::string& fault)
             continue;
         }
         if (!header) {
-            header.emplace(csv_fields(record.bytes));
+            separator = separator_of(record.bytes);
+            if (separator_found != nullptr) {
+                *separator_found = separator;
+            }
+            header.emplace(csv_fields(record.bytes, separator), separator == ';');
             if (!header->has("name") ||
                 !(header->has("place") || (header->has("latitude") && header->has("longitude")))) {
-                fault = "the header row must name the columns name, and place or latitude and longitude";
+                fault = "the header row must name the columns name, and place or latitude and longitude "
+                        "(lat, lon or lng), with commas or semicolons between them";
                 return {};
             }
             continue;
@@ -234,7 +282,7 @@ std::vector<SiteLine> read_sites(std::string_view text, std::string& fault)
                     " in one file";
             return {};
         }
-        sites.push_back(site_line(*header, csv_fields(record.bytes), record_line));
+        sites.push_back(site_line(*header, csv_fields(record.bytes, separator), record_line));
     }
     if (!header) {
         fault = "no header row";

@@ -11,9 +11,13 @@ namespace velnor {
 
 // --sites FILE: a CSV of sites, one a line under a header row naming the
 // columns: name, and either place or latitude and longitude, and tz or
-// zone (any order; other columns are ignored). Read as spreadsheets write
-// CSV (RFC 4180): a byte-order mark at the start is skipped, a quoted
-// field may hold commas, doubled quotes and line breaks.
+// zone (any order, any case; lat, lon, lng and long are latitude and
+// longitude, timezone is tz; other columns are ignored). Read as
+// spreadsheets write CSV (RFC 4180): a byte-order mark at the start is
+// skipped, a quoted field may hold commas, doubled quotes and line breaks.
+// A header with semicolons and no comma says the file is one a spreadsheet
+// saved where the comma is the decimal sign: fields are then separated by
+// ';', and numbers may have a decimal comma ("52,52").
 
 // What a sites file may hold, so that a device or a mistaken file is
 // refused instead of filling memory: its size, one site's record, and the
@@ -33,9 +37,9 @@ struct SiteLine {
 };
 
 // The fields of one CSV record (RFC 4180: a field in double quotes may hold
-// commas and line breaks, with each double quote doubled); a CR before the
-// end is dropped.
-std::vector<std::string> csv_fields(std::string_view record);
+// the separator and line breaks, with each double quote doubled); a CR
+// before the end is dropped.
+std::vector<std::string> csv_fields(std::string_view record, char separator = ',');
 
 // A latitude as the sites file gives it ("52.52", "-33.86", "52.52N") as
 // --latitude takes it: a signed number turned into N or S; with a letter
@@ -53,8 +57,9 @@ std::string longitude_argument(std::string_view text);
 // is refused: the header lacks name or a way to give the site, a byte is
 // not UTF-8 (the line shown with its bad bytes escaped), a record is longer
 // than kMaxSiteRecordBytes, there are more than kMaxSites sites, or a
-// quoted field is never closed.
-std::vector<SiteLine> read_sites(std::string_view text, std::string& fault);
+// quoted field is never closed. The separator found, ',' or ';', into
+// `separator_found` when given.
+std::vector<SiteLine> read_sites(std::string_view text, std::string& fault, char* separator_found = nullptr);
 
 // The longest part of a site's name a file name keeps, so that with the
 // extension and a temporary file's additions it stays far within the 255

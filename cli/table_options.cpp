@@ -1,8 +1,10 @@
 #include "cli/table_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -163,6 +165,24 @@ std::optional<std::string> range_chart(const TableRequest& command, const CLI::O
     return std::nullopt;
 }
 
+// CLI11 lists the words it did not expect last first: here they are in
+// the order typed.
+std::string unexpected_words(std::vector<std::string> extras, int argc, const char* const* argv)
+{
+    std::string typed;
+    for (int i = 1; i < argc; ++i) {
+        const auto found = std::find(extras.begin(), extras.end(), argv[i]);
+        if (found != extras.end()) {
+            typed += (typed.empty() ? "" : " ") + *found;
+            extras.erase(found);
+        }
+    }
+    for (const std::string& rest : extras) {
+        typed += (typed.empty() ? "" : " ") + rest;
+    }
+    return std::string("these words were not expected: ") + typed + "; give each value after its option (see --help)";
+}
+
 ParsedCommandLine bad_input(const std::string& line)
 {
     ParsedCommandLine parsed;
@@ -207,7 +227,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
     const CLI::Option* find_place = add_text_option(app, "--find-place",
                                                     "list the gazetteer's places of this name (name,\n"
                                                     "region, country, latitude, longitude, zone,\n"
-                                                    "population), most populous first; alone")
+                                                    "population), likeliest first; alone")
                                         ->type_name("NAME");
     const CLI::Option* sites = add_text_option(app, "--sites",
                                                "a table for each site of this CSV file (columns\n"
@@ -222,6 +242,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
                                               "to 1024 (default: the machine's hardware\n"
                                               "threads)")
                                   ->type_name("N");
+    const std::string quiet_description = "no note of which place --place took";
+    const CLI::Option* quiet = app.add_flag("--quiet,-q", quiet_description);
 
     if (const auto refused = unreadable_arguments(argc, argv)) {
         // Already shown escaped: escaping it again would double the backslashes.
@@ -240,6 +262,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
         ParsedCommandLine parsed;
         parsed.out_text = std::string(version.what()) + "\n";
         return parsed;
+    } catch (const CLI::ExtrasError&) {
+        return bad_input(unexpected_words(app.remaining(), argc, argv));
     } catch (const CLI::ParseError& error) {
         return bad_input(std::string(error.what()) + " (see --help)");
     }
@@ -320,6 +344,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv, co
     }
     ParsedCommandLine parsed;
     parsed.command = command;
+    parsed.quiet = quiet->count() > 0;
     return parsed;
 }
 

@@ -36,6 +36,8 @@ struct ParsedCommandLine {
     std::optional<std::string> find_place;
     // --sites FILE: a table per site of the file, into the folder -o names.
     std::optional<SiteBatch> batch;
+    // --quiet: no note of which place --place took.
+    bool quiet = false;
     int exit_code = kExitSuccess;
     std::string out_text;
     std::string error_text;

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
             std::fputs(failure_line(*resolution.failure).c_str(), stderr);
             return failure_exit_code(*resolution.failure);
         }
-        if (resolution.taken) {
+        if (resolution.taken && !parsed.quiet) {
             std::fputs(place_taken_line(*resolution.taken).c_str(), stderr);
         }
     }

@@ -182,15 +182,22 @@ PrintedCell cell_of(const DataRow& row, const Source& source)
     return {CellKind::none, "\u2013"};
 }
 
+// Built by appending: g++ 12 at -O3 warns falsely of an overlap in the
+// operator+ of a literal and a string.
 std::string two_wide(int value)
 {
-    return (value < 10 ? " " : "") + std::to_string(value);
+    std::string text = value < 10 ? " " : "";
+    text += std::to_string(value);
+    return text;
 }
 
 // "Fr  1" of a date.
 std::string date_text(const CalendarDay& day)
 {
-    return std::string(kWeekdays[static_cast<std::size_t>(day.day_of_week)]) + " " + two_wide(day.fields.day);
+    std::string text(kWeekdays[static_cast<std::size_t>(day.day_of_week)]);
+    text += ' ';
+    text += two_wide(day.fields.day);
+    return text;
 }
 
 bool waxing(MoonPhaseName name)

@@ -1,10 +1,15 @@
 #include "places/gazetteer_sources.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -12,9 +17,12 @@
 #include <unordered_map>
 
 #include <geonames.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <pugixml.hpp>
 
 #include "places/message_catalog.h"
+#include "places/name_folding.h"
 
 namespace velnor {
 
@@ -22,25 +30,9 @@ namespace {
 
 using Fold = std::function<std::string(std::string_view)>;
 
-// The Latin letters people type in place names: Latin-1, Latin Extended-A
-// and -B, the combining marks, Latin Extended Additional.
-constexpr std::pair<char32_t, char32_t> kLatinBlocks[] = {{0x00A0, 0x024F}, {0x0300, 0x036F}, {0x1E00, 0x1EFF}};
 // A city of the second source is the first's place when they are this
 // close in latitude and longitude (about 50 km).
 constexpr double kSamePlaceDegrees = 0.5;
-
-std::string utf8_of(char32_t c)
-{
-    std::string text;
-    if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-    } else {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    text += static_cast<char>(0x80 | (c & 0x3F));
-    return text;
-}
 
 // The catalogs `domain`.mo of every language under `locale_dir`, in the
 // order of the languages' names so that the index is the same each build.
@@ -69,7 +61,7 @@ std::vector<MessageCatalog> catalogs(const std::string& locale_dir, const std::s
 void add_other_name(SourcePlace& place, const std::string& name, const Fold& fold)
 {
     const std::string folded = fold(name);
-    if (folded.empty() || folded.find('?') != std::string::npos || name == place.place.name ||
+    if (folded.empty() || name == place.place.name ||
         std::find(place.other_names.begin(), place.other_names.end(), name) != place.other_names.end()) {
         return;
     }
@@ -174,27 +166,6 @@ const Place* nearest_of_country(const std::vector<SourcePlace>& places, const Gw
 
 }  // namespace
 
-std::vector<std::pair<char32_t, std::string>> transliterated_letters()
-{
-    std::vector<std::pair<char32_t, std::string>> letters;
-    for (const auto& [first, last] : kLatinBlocks) {
-        for (char32_t c = first; c <= last; ++c) {
-            const std::string letter = utf8_of(c);
-            // GLib writes ø as "oe"; the gazetteers and people write "o" (Tromso).
-            if (letter == "\u00f8" || letter == "\u00d8") {
-                letters.emplace_back(c, letter == "\u00f8" ? "o" : "O");
-                continue;
-            }
-            const std::unique_ptr<gchar, decltype(&g_free)> ascii(g_str_to_ascii(letter.c_str(), "C"), &g_free);
-            const std::string plain = ascii ? ascii.get() : "?";
-            if (plain.find('?') == std::string::npos) {
-                letters.emplace_back(c, plain);
-            }
-        }
-    }
-    return letters;
-}
-
 std::vector<SourcePlace> geonames_places(const std::string& locale_dir, const Fold& fold)
 {
     const std::vector<MessageCatalog> languages = catalogs(locale_dir, "geonames");
@@ -226,6 +197,8 @@ std::vector<SourcePlace> geonames_places(const std::string& locale_dir, const Fo
         place.country_code = country_code;
         place.country = country;
         place.zone = zone;
+        source.id = id;
+        source.region_code = region_code;
         for (const MessageCatalog& language : languages) {
             if (const auto found = language.find(id); found != language.end()) {
                 add_other_name(source, found->second, fold);
@@ -237,6 +210,86 @@ std::vector<SourcePlace> geonames_places(const std::string& locale_dir, const Fo
         throw std::runtime_error("libgeonames has no cities");
     }
     return places;
+}
+
+void add_geonames_towns(std::vector<SourcePlace>& places, const std::string& cities_file)
+{
+    std::ifstream in(cities_file);
+    if (!in) {
+        throw std::runtime_error(cities_file + ": " + std::strerror(errno));
+    }
+    std::unordered_map<std::string, std::size_t> by_id;
+    std::map<std::pair<std::string, std::string>, std::string> region_names;
+    std::unordered_map<std::string, std::string> country_names;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        by_id.emplace(places[i].id, i);
+        region_names.emplace(std::pair{places[i].place.country_code, places[i].region_code}, places[i].place.region);
+        country_names.emplace(places[i].place.country_code, places[i].place.country);
+    }
+    constexpr std::size_t kFields = 19;
+    std::size_t towns = 0;
+    std::string line;
+    std::vector<std::string> fields;
+    while (std::getline(in, line)) {
+        fields.clear();
+        for (std::size_t start = 0;;) {
+            const auto tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab - start));
+            if (tab == std::string::npos) {
+                break;
+            }
+            start = tab + 1;
+        }
+        if (fields.size() < kFields - 1) {
+            continue;
+        }
+        ++towns;
+        const std::string& id = fields[0];
+        SourcePlace* target = nullptr;
+        if (const auto known = by_id.find(id); known != by_id.end()) {
+            target = &places[known->second];
+        } else {
+            const std::string& country_code = fields[8];
+            auto country = country_names.find(country_code);
+            if (country == country_names.end()) {
+                // A country libgeonames has no city of: named as ICU names it in English.
+                icu::UnicodeString english;
+                icu::Locale("", country_code.c_str()).getDisplayCountry(icu::Locale::getEnglish(), english);
+                std::string name;
+                english.toUTF8String(name);
+                country = country_names.emplace(country_code, name).first;
+            }
+            const auto region = region_names.find({country_code, fields[10]});
+            if (fields[17].empty()) {
+                continue;
+            }
+            SourcePlace town;
+            town.id = id;
+            town.region_code = fields[10];
+            town.place.name = fields[1];
+            town.place.country_code = country_code;
+            town.place.country = country->second;
+            town.place.region = region != region_names.end() ? region->second : std::string();
+            town.place.zone = fields[17];
+            town.place.latitude = std::strtod(fields[4].c_str(), nullptr);
+            town.place.longitude = std::strtod(fields[5].c_str(), nullptr);
+            town.place.population = static_cast<std::uint32_t>(std::strtoul(fields[14].c_str(), nullptr, 10));
+            places.push_back(std::move(town));
+            target = &places.back();
+        }
+        std::vector<std::string> names = {fields[2]};
+        for (std::size_t from = 0; from < fields[3].size();) {
+            const auto comma = fields[3].find(',', from);
+            names.push_back(fields[3].substr(from, comma - from));
+            from = comma == std::string::npos ? fields[3].size() : comma + 1;
+        }
+        for (const std::string& name : names) {
+            add_other_name(*target, name, folded_name);
+        }
+    }
+    if (towns == 0) {
+        throw std::runtime_error(cities_file + ": no towns");
+    }
 }
 
 void add_gweather_cities(std::vector<SourcePlace>& places, const std::string& locations_xml,

@@ -22,18 +22,25 @@ namespace velnor {
 struct SourcePlace {
     Place place;
     std::vector<std::string> other_names;
+    std::string id;           // GeoNames' number of the place, where a source gives it
+    std::string region_code;  // GeoNames' code of its first-level division: "AZ", "02"
 };
 
-// Each letter of the Latin blocks with its plain ASCII spelling as GLib
-// transliterates it, "ø" as "o" as the gazetteers' own ASCII names have it;
-// letters without one are left out. By code point.
-std::vector<std::pair<char32_t, std::string>> transliterated_letters();
-
 // libgeonames' cities, with the names its catalogs under `locale_dir`
-// give them in other languages (those that fold to letters, not "?").
+// give them in other languages.
 // Throws std::runtime_error when the gazetteer is empty.
 std::vector<SourcePlace> geonames_places(const std::string& locale_dir,
                                          const std::function<std::string(std::string_view)>& fold);
+
+// Adds the towns of `cities_file`, GeoNames' cities of 1,000 people or
+// more as it exports them (a tab-separated line a town: number, name,
+// ASCII name, alternate names, latitude, longitude, feature class and
+// code, country code, ..., first-level division code, ..., population,
+// ..., zone): a town `places` has by GeoNames' number lends it its
+// alternate names; any other becomes a place of its own, its division
+// named as libgeonames names the division of that code. Throws
+// std::runtime_error when the file cannot be read or holds no town.
+void add_geonames_towns(std::vector<SourcePlace>& places, const std::string& cities_file);
 
 // Adds the cities of `locations_xml` to `places`: a city within about
 // 50 km of a place of the same country and name (in any language) lends

@@ -1,113 +1,171 @@
 #include "places/name_folding.h"
 
 #include <algorithm>
-#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/unistr.h>
 
 namespace velnor {
 
 namespace {
 
-constexpr char32_t kFirstSurrogate = 0xD800;
-constexpr char32_t kLastSurrogate = 0xDFFF;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
-
-char lower(char c)
+// Each script is spelt in Latin by ICU's own transliterator of it, then
+// Latin-ASCII spells the letters of the Latin blocks as people type them
+// without accents. Only the scripts a name holds are built: building ICU's
+// Any-Latin, all of them at once, costs more than a table's whole run.
+std::string transliterator_id(const icu::UnicodeString& text)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-void append_folded(std::string& folded, std::string_view plain)
-{
-    for (char c : plain) {
-        c = c == '-' ? ' ' : lower(c);
-        if (c == ' ' && (folded.empty() || folded.back() == ' ')) {
+    std::vector<UScriptCode> scripts;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        i += U16_LENGTH(c);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
+            script == USCRIPT_LATIN || script == USCRIPT_UNKNOWN) {
             continue;
         }
-        folded += c;
+        if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) {
+            scripts.push_back(script);
+        }
     }
+    std::sort(scripts.begin(), scripts.end());
+    std::string id;
+    for (const UScriptCode script : scripts) {
+        id += std::string(uscript_getName(script)) + "-Latin; ";
+    }
+    return id + "Latin-ASCII";
 }
 
-std::string_view fold_of(char32_t code_point, LetterFoldTable table)
+// A transliterator is not to be shared between threads: each thread keeps
+// its own of each kind it has needed. A script ICU cannot spell in Latin
+// on its own goes through Any-Latin.
+icu::Transliterator* to_latin(const std::string& id)
 {
-    const auto found = std::lower_bound(table.folds.begin(), table.folds.end(), code_point,
-                                        [](const LetterFold& fold, char32_t c) { return fold.code_point < c; });
-    if (found == table.folds.end() || found->code_point != code_point) {
-        return "?";
-    }
-    return table.text + found->ascii;
-}
-
-// The UTF-8 character at the start of `text`, and its length in bytes; a
-// length of 0 when the bytes there are not a whole, shortest UTF-8
-// character (a stray byte, a cut sequence, an encoded surrogate).
-struct Utf8Character {
-    char32_t code_point = 0;
-    std::size_t length = 0;
-};
-
-Utf8Character first_utf8_character(std::string_view text)
-{
-    // Lead byte: how many continuation bytes follow, the bits it carries,
-    // and the least code point that needs this many bytes.
-    struct Lead {
-        unsigned char mask;
-        unsigned char value;
-        std::size_t length;
-        char32_t least;
-    };
-    constexpr std::array<Lead, 4> leads{
-        {{0x80, 0x00, 1, 0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}}};
-    if (text.empty()) {
-        return {};
-    }
-    const auto first = static_cast<unsigned char>(text[0]);
-    for (const Lead& lead : leads) {
-        if ((first & lead.mask) != lead.value) {
-            continue;
-        }
-        if (text.size() < lead.length) {
-            return {};
-        }
-        char32_t code_point = first & static_cast<unsigned char>(~lead.mask);
-        for (std::size_t i = 1; i < lead.length; ++i) {
-            const auto next = static_cast<unsigned char>(text[i]);
-            if ((next & 0xC0) != 0x80) {
-                return {};
+    thread_local std::map<std::string, std::unique_ptr<icu::Transliterator>> built;
+    auto found = built.find(id);
+    if (found == built.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance(icu::UnicodeString::fromUTF8(id), UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            made.reset(icu::Transliterator::createInstance("Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+            if (U_FAILURE(status)) {
+                made.reset();
             }
-            code_point = (code_point << 6) | (next & 0x3F);
         }
-        if (code_point < lead.least || code_point > kLastCodePoint ||
-            (code_point >= kFirstSurrogate && code_point <= kLastSurrogate)) {
-            return {};
-        }
-        return {code_point, lead.length};
+        found = built.emplace(id, std::move(made)).first;
     }
-    return {};
+    return found->second.get();
+}
+
+icu::UnicodeString case_folded(std::string_view text)
+{
+    // Bytes that are not UTF-8 become U+FFFD, which no name holds.
+    icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc_casefold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status)) {
+        return unicode.foldCase();
+    }
+    icu::UnicodeString folded = nfkc_casefold->normalize(unicode, status);
+    return U_FAILURE(status) ? unicode.foldCase() : folded;
+}
+
+// Spaces and hyphens as single spaces, full stops and apostrophes gone.
+std::string spaced(const icu::UnicodeString& text)
+{
+    icu::UnicodeString out;
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        i += U16_LENGTH(c);
+        if (c == '.' || c == '\'' || c == 0x2019 || c == 0x02BC || c == 0x02BB) {
+            continue;
+        }
+        const bool space = u_isUWhiteSpace(c) || c == '-' || c == 0x2010 || c == 0x2013 || c == 0x2014 ||
+                           c == '_' || c == 0x30FB || c == 0x00B7;
+        if (space) {
+            if (!out.isEmpty() && out.charAt(out.length() - 1) != ' ') {
+                out.append(static_cast<UChar>(' '));
+            }
+            continue;
+        }
+        out.append(c);
+    }
+    if (!out.isEmpty() && out.charAt(out.length() - 1) == ' ') {
+        out.truncate(out.length() - 1);
+    }
+    std::string utf8;
+    out.toUTF8String(utf8);
+    return utf8;
+}
+
+bool plain_ascii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-std::string folded_name(std::string_view text, LetterFoldTable table)
+std::string folded_name(std::string_view text)
 {
-    std::string folded;
-    while (!text.empty()) {
-        const Utf8Character character = first_utf8_character(text);
-        if (character.length == 0) {
-            append_folded(folded, "?");
-            text.remove_prefix(1);
-            continue;
+    icu::UnicodeString folded = case_folded(text);
+    if (!plain_ascii(text)) {
+        // Without ICU's data the name keeps its own script: found by it alone.
+        if (icu::Transliterator* latin = to_latin(transliterator_id(folded))) {
+            latin->transliterate(folded);
         }
-        if (character.code_point < 0x80) {
-            append_folded(folded, text.substr(0, 1));
-        } else {
-            append_folded(folded, fold_of(character.code_point, table));
+        // Transliteration may bring capitals back ("ß" stays, "Ⅻ" turns "XII").
+        folded.foldCase();
+    }
+    return spaced(folded);
+}
+
+bool latin_letters_only(std::string_view text)
+{
+    if (plain_ascii(text)) {
+        return true;
+    }
+    const icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    for (int32_t i = 0; i < unicode.length();) {
+        const UChar32 c = unicode.char32At(i);
+        i += U16_LENGTH(c);
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(c, &status);
+        if (U_FAILURE(status) || c == 0xFFFD ||
+            (script != USCRIPT_LATIN && script != USCRIPT_COMMON && script != USCRIPT_INHERITED)) {
+            return false;
         }
-        text.remove_prefix(character.length);
     }
-    if (!folded.empty() && folded.back() == ' ') {
-        folded.pop_back();
+    return true;
+}
+
+std::string case_folded_name(std::string_view text)
+{
+    return spaced(case_folded(text));
+}
+
+std::string folded_script_name(std::string_view text)
+{
+    if (plain_ascii(text)) {
+        return {};
     }
-    return folded;
+    std::string own = case_folded_name(text);
+    return own == folded_name(text) ? std::string() : own;
 }
 
 }  // namespace velnor

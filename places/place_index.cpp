@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "places/name_folding.h"
+#include "places/place_qualifier.h"
 
 namespace velnor {
 
@@ -58,10 +59,18 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// The order of the answers: whole names before prefixes; among whole
-// names a place's own and its names in other languages alike, most
-// populous first, so that "Roma" gives Rome before a town whose own name
-// it is, and "Mexico" Mexico City.
+// Short forms people write that no gazetteer lists as a name of the place.
+constexpr std::pair<std::string_view, std::string_view> kShortForms[] = {
+    {"tahiti", "papeete, pf"},      {"sf", "san francisco, ca"},     {"philly", "philadelphia, pa"},
+    {"vegas", "las vegas, nv"},     {"nola", "new orleans, la"},     {"dc", "washington, dc"},
+    {"rio", "rio de janeiro, br"},  {"kl", "kuala lumpur, my"},      {"la", "los angeles, ca"},
+    {"st pete", "st petersburg, fl"}, {"hcmc", "ho chi minh city, vn"}, {"nyc", "new york city, ny"},
+    // Islands of observatories that are no region of their own.
+    {"la palma", "santa cruz de la palma, es"}, {"tenerife", "santa cruz de tenerife, es"},
+    {"gran canaria", "las palmas de gran canaria, es"}, {"big island", "hilo, hi"},
+};
+
+// The order of the answers: whole names before prefixes, the heavier first.
 bool comes_before(const Place& a, const Place& b)
 {
     const bool a_whole = a.match != PlaceMatch::prefix;
@@ -69,13 +78,41 @@ bool comes_before(const Place& a, const Place& b)
     if (a_whole != b_whole) {
         return a_whole;
     }
-    if (a.population != b.population) {
-        return a.population > b.population;
+    if (match_weight(a) != match_weight(b)) {
+        return match_weight(a) > match_weight(b);
     }
     return a.match < b.match;
 }
 
+bool same_spot(const Place& a, const Place& b)
+{
+    return a.name == b.name && a.latitude == b.latitude && a.longitude == b.longitude;
+}
+
 }  // namespace
+
+// How strongly a whole match says the place is the one meant: its people,
+// ten times over when the name is its own (a town's, or a region's whose
+// main town it is), so that a town's own name
+// outweighs another town's spelling in some language or a region unless
+// those are far larger ("Roma" gives Rome, "Dubai" Dubai rather than a
+// city that has it among its names, "Madeira" the island's main town
+// rather than Madera, California).
+// A name matched as typed, accents and all, weighs ten times one that
+// matched only once folded ("Bali" is the island rather than Bāli, India).
+double match_weight(const Place& place)
+{
+    constexpr double kOwnName = 10;
+    constexpr double kAsWritten = 10;
+    // A country's name typed is the country far more often than a town
+    // that shares it ("Monaco" rather than Munich's Italian name).
+    constexpr double kCountry = 10;
+    const bool own = place.match == PlaceMatch::name || place.match == PlaceMatch::region ||
+                     place.match == PlaceMatch::country;
+    const bool country = place.match == PlaceMatch::country || place.names_country;
+    return (own ? kOwnName : 1) * (country ? kCountry : 1) * (place.as_written ? kAsWritten : 1) *
+           std::max<double>(place.population, 1);
+}
 
 PlaceIndex::Opened PlaceIndex::open(const std::string& path)
 {
@@ -112,8 +149,8 @@ PlaceIndex::PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size)
 
 bool PlaceIndex::read_sections()
 {
-    // Everything the lookups follow is checked once here, so that a
-    // damaged file is refused rather than read beyond its end.
+    // The sections must fill the file exactly and the text end in a NUL,
+    // so that nothing a lookup follows reads beyond the file's end.
     PlaceIndexHeader header{};
     std::memcpy(&header, bytes_.get(), sizeof header);
     if (std::memcmp(header.magic, kPlaceIndexMagic, sizeof header.magic) != 0) {
@@ -137,36 +174,32 @@ bool PlaceIndex::read_sections()
     if (text_[text_bytes_ - 1] != '\0') {
         return false;
     }
+    // The places are checked here, the keys as a lookup meets them
+    // (key_fits): checking each of the million keys here would read most
+    // of the file for every run that names a place.
+    return std::all_of(places_.begin(), places_.end(), [this](const PlaceRecord& p) { return record_fits(p); }) &&
+           std::all_of(folds_.begin(), folds_.end(), [this](const LetterFold& f) { return f.ascii < text_bytes_; });
+}
+
+bool PlaceIndex::key_fits(const PlaceKey& k) const
+{
+    return k.folded < text_bytes_ && k.written < text_bytes_ && k.place < places_.size() &&
+           k.match <= static_cast<std::uint32_t>(PlaceMatch::prefix);
+}
+
+bool PlaceIndex::record_fits(const PlaceRecord& p) const
+{
     const auto in_text = [this](std::uint32_t offset) { return offset < text_bytes_; };
     // Offsets that fit are not enough: a NaN or an out-of-range coordinate
-    // would reach the tables as a site, and keys out of order would make
-    // the lookups miss.
-    const bool places_fit = std::all_of(places_.begin(), places_.end(), [&](const PlaceRecord& p) {
-        return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) &&
-               in_text(p.zone) && std::fabs(p.latitude) <= kMaxIndexLatitude &&
-               std::fabs(p.longitude_east) <= kMaxIndexLongitude;
-    });
-    const bool keys_fit = std::all_of(keys_.begin(), keys_.end(), [&](const PlaceKey& k) {
-        return in_text(k.folded) && in_text(k.written) && k.place < places_.size() &&
-               k.match <= static_cast<std::uint32_t>(PlaceMatch::prefix);
-    });
-    const bool folds_fit =
-        std::all_of(folds_.begin(), folds_.end(), [&](const LetterFold& f) { return in_text(f.ascii); });
-    if (!places_fit || !keys_fit || !folds_fit) {
-        return false;
-    }
-    const bool keys_sorted = std::is_sorted(keys_.begin(), keys_.end(), [this](const PlaceKey& a, const PlaceKey& b) {
-        return std::strcmp(text(a.folded), text(b.folded)) < 0;
-    });
-    const bool folds_sorted =
-        std::is_sorted(folds_.begin(), folds_.end(),
-                       [](const LetterFold& a, const LetterFold& b) { return a.code_point < b.code_point; });
-    return keys_sorted && folds_sorted;
+    // would reach the tables as a site.
+    return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) &&
+           in_text(p.zone) && std::fabs(p.latitude) <= kMaxIndexLatitude &&
+           std::fabs(p.longitude_east) <= kMaxIndexLongitude;
 }
 
 std::string PlaceIndex::fold(std::string_view text) const
 {
-    return folded_name(text, {folds_, text_});
+    return folded_name(text);
 }
 
 Place PlaceIndex::place(std::uint32_t index) const
@@ -187,43 +220,140 @@ Place PlaceIndex::place(std::uint32_t index) const
 std::vector<Place> PlaceIndex::find(std::string_view query) const
 {
     const auto comma = query.find(',');
-    const std::string name = fold(trimmed(query.substr(0, comma)));
-    const std::string qualifier =
-        comma == std::string_view::npos ? std::string() : fold(trimmed(query.substr(comma + 1)));
+    // The name as typed, not yet spelt in Latin: most names are found so,
+    // and transliterating costs more than the lookup (find_folded).
+    const std::string name = case_folded_name(trimmed(query.substr(0, comma)));
+    if (comma == std::string_view::npos) {
+        for (const auto& [form, meant] : kShortForms) {
+            if (form == name) {
+                std::vector<Place> found = find(meant);
+                for (Place& place : found) {
+                    if (place.match != PlaceMatch::prefix) {
+                        place.match = PlaceMatch::other_name;
+                        place.matched_name = std::string(query);
+                    }
+                }
+                return found;
+            }
+        }
+    }
+    if (comma != std::string_view::npos) {
+        return find_folded(name, fold(trimmed(query.substr(comma + 1))));
+    }
+    std::vector<Place> found = find_folded(name, "");
+    // "Cambridge UK", "Vancouver BC": the last words may be a qualifier
+    // without its comma, when the words before them are a whole name.
+    const auto whole = [](const std::vector<Place>& places) {
+        return !places.empty() && places.front().match != PlaceMatch::prefix;
+    };
+    constexpr int kQualifierWords = 3;
+    auto space = name.size();
+    for (int words = 0; words < kQualifierWords && !whole(found); ++words) {
+        space = name.rfind(' ', space - 1);
+        if (space == std::string::npos || space == 0) {
+            break;
+        }
+        std::vector<Place> split = find_folded(name.substr(0, space), fold(name.substr(space + 1)));
+        if (whole(split)) {
+            return split;
+        }
+    }
+    return found;
+}
+
+std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const std::string& qualifier) const
+{
     std::vector<Place> found;
-    if (name.empty()) {
+    if (as_typed.empty()) {
         return found;
     }
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
-    auto key = std::lower_bound(keys_.begin(), keys_.end(), name, [this](const PlaceKey& k, const std::string& n) {
-        return std::strcmp(text(k.folded), n.c_str()) < 0;
-    });
-    for (; key != keys_.end() && std::strncmp(text(key->folded), name.c_str(), name.size()) == 0; ++key) {
-        const auto [answer, added] = answer_of.try_emplace(key->place);
-        if (added) {
-            Place place = this->place(key->place);
-            if (!qualifier.empty() && fold(place.region) != qualifier && fold(place.country) != qualifier &&
-                fold(place.country_code) != qualifier) {
+    const auto search = [&](const std::string& folded) {
+        // A key that does not fit the file ends the search: the text of one
+        // that does is whole, ended by a NUL within the file.
+        auto key = std::lower_bound(keys_.begin(), keys_.end(), folded,
+                                    [this](const PlaceKey& k, const std::string& n) {
+                                        return key_fits(k) && std::strcmp(text(k.folded), n.c_str()) < 0;
+                                    });
+        for (; key != keys_.end() && key_fits(*key) &&
+               std::strncmp(text(key->folded), folded.c_str(), folded.size()) == 0;
+             ++key) {
+            const auto [answer, added] = answer_of.try_emplace(key->place);
+            if (added) {
+                Place place = this->place(key->place);
+                if (!qualifier.empty() && !qualifier_names(place, qualifier)) {
+                    continue;
+                }
+                place.match = PlaceMatch::prefix;
+                place.as_written = false;
+                answer->second = found.size();
+                found.push_back(std::move(place));
+            }
+            if (!answer->second) {
                 continue;
             }
-            place.match = PlaceMatch::prefix;
-            answer->second = found.size();
-            found.push_back(std::move(place));
+            const bool whole = text(key->folded)[folded.size()] == '\0';
+            const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
+            Place& place = found[*answer->second];
+            if (whole && !place.as_written && case_folded_name(text(key->written)) == as_typed) {
+                place.as_written = true;
+            }
+            if (match < place.match) {
+                place.match = match;
+                place.matched_name = match == PlaceMatch::other_name || match == PlaceMatch::region ||
+                                             match == PlaceMatch::country
+                                         ? text(key->written)
+                                         : "";
+            }
         }
-        if (!answer->second) {
-            continue;
-        }
-        const bool whole = text(key->folded)[name.size()] == '\0';
-        const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
-        Place& place = found[*answer->second];
-        if (match < place.match) {
-            place.match = match;
-            place.matched_name = match == PlaceMatch::other_name ? text(key->written) : "";
+    };
+    // By the name's own letters first (every name beyond plain ASCII is
+    // keyed so too), then, unless that found it whole, a name in Latin
+    // letters by its plain spelling ("Dakovo" for "Đakovo" is keyed as
+    // "dakovo", but so is "Đakovo" typed).
+    search(as_typed);
+    const bool whole = std::any_of(found.begin(), found.end(), [](const Place& p) { return p.match != PlaceMatch::prefix; });
+    if (!whole && latin_letters_only(as_typed)) {
+        if (const std::string latin = folded_name(as_typed); latin != as_typed) {
+            search(latin);
         }
     }
+    // A region whose main town answers by name itself is that town, once.
+    // A region's or country's main town that answers by name itself
+    // ("Cairo", "Monaco") is that town, once; a country's, weighed as the
+    // country.
+    const auto is_area = [](const Place& p) { return p.match == PlaceMatch::region || p.match == PlaceMatch::country; };
+    const auto is_town = [](const Place& p) { return p.match == PlaceMatch::name || p.match == PlaceMatch::other_name; };
+    std::vector<bool> twice(found.size(), false);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!is_area(found[i])) {
+            continue;
+        }
+        for (Place& town : found) {
+            if (is_town(town) && same_spot(found[i], town)) {
+                twice[i] = true;
+                town.names_country = town.names_country || found[i].match == PlaceMatch::country;
+                break;
+            }
+        }
+    }
+    std::vector<Place> kept;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!twice[i]) {
+            kept.push_back(std::move(found[i]));
+        }
+    }
+    found = std::move(kept);
     std::stable_sort(found.begin(), found.end(), comes_before);
-    return found;
+    // A town answering only by a prefix as well as by its region's name, once.
+    std::vector<Place> once;
+    for (Place& place : found) {
+        if (std::none_of(once.begin(), once.end(), [&place](const Place& p) { return same_spot(p, place); })) {
+            once.push_back(std::move(place));
+        }
+    }
+    return once;
 }
 
 }  // namespace velnor

@@ -40,14 +40,23 @@ public:
     // The places answering `query`, "NAME" or "NAME, QUALIFIER", accents,
     // case and hyphens aside: those whose name or a name of theirs in
     // another language is NAME, then those whose name (or other name)
-    // begins with NAME, or has a later word that does. Each set most
-    // populous first; with a QUALIFIER only the places whose region,
-    // country or country code it is ("Portsmouth, England", "Berlin, DE").
+    // begins with NAME, or has a later word that does; a region or island
+    // of the name gives its main town. Whole matches the likelier first (a
+    // place's own name weighs ten times its people, another name or a
+    // region its people alone), then prefixes. With a QUALIFIER only the
+    // places it names (qualifier_names): "Portsmouth, England", "Berlin,
+    // DE"; without a comma, the last words may be the qualifier when the
+    // whole text is no name ("Vancouver BC").
     std::vector<Place> find(std::string_view query) const;
 
 private:
+    // The places of `as_typed` (case_folded_name of the name) that
+    // `qualifier` (folded_name) names.
+    std::vector<Place> find_folded(const std::string& as_typed, const std::string& qualifier) const;
     PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size);
     bool read_sections();
+    bool key_fits(const PlaceKey& key) const;
+    bool record_fits(const PlaceRecord& record) const;
     const char* text(std::uint32_t offset) const { return text_ + offset; }
     Place place(std::uint32_t index) const;
 
@@ -59,6 +68,10 @@ private:
     const char* text_ = nullptr;
     std::uint32_t text_bytes_ = 0;
 };
+
+// How strongly a whole match says the place is the one meant (its people,
+// weighed by how it matched), as PlaceIndex::find orders them.
+double match_weight(const Place& place);
 
 struct PlaceIndex::Opened {
     std::unique_ptr<PlaceIndex> index;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 
 #include "places/name_folding.h"
+#include "places/place_qualifier.h"
 
 namespace velnor {
 
@@ -43,6 +45,14 @@ struct KeyDraft {
     std::uint32_t population;
 };
 
+// The fewest letters of a key from another name of a place: in Latin
+// letters, or spelt in Latin from another script.
+constexpr std::size_t kLeastOtherName = 3;
+constexpr std::size_t kLeastTransliterated = 5;
+// Another name in capitals of at most this many letters is a code ("ZEY",
+// "DEN"), not a name.
+constexpr std::size_t kLongestCode = 4;
+
 template <typename T>
 void write_all(std::ofstream& out, const std::vector<T>& items)
 {
@@ -51,28 +61,12 @@ void write_all(std::ofstream& out, const std::vector<T>& items)
 
 }  // namespace
 
-PlaceIndexWriter::PlaceIndexWriter(const std::vector<std::pair<char32_t, std::string>>& letters)
-{
-    for (const auto& [code_point, plain] : letters) {
-        folds_.push_back({code_point, static_cast<std::uint32_t>(fold_text_.size())});
-        fold_text_ += plain;
-        fold_text_ += '\0';
-    }
-}
-
-std::string PlaceIndexWriter::fold(std::string_view text) const
-{
-    return folded_name(text, {folds_, fold_text_.data()});
-}
-
 std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace>& places,
                                                    const std::string& index_path, const std::string& names_path) const
 {
     TextPool pool;
-    std::vector<LetterFold> folds = folds_;
-    for (LetterFold& fold : folds) {
-        fold.ascii = pool.add(fold_text_.data() + fold.ascii);
-    }
+    // The folding is ICU's, the same at run time: the index keeps no table of it.
+    const std::vector<LetterFold> folds;
     std::vector<PlaceRecord> records;
     std::vector<KeyDraft> drafts;
     std::set<std::pair<std::string, std::string>> names;
@@ -96,13 +90,73 @@ std::optional<std::string> PlaceIndexWriter::write(const std::vector<SourcePlace
             spellings.emplace_back(other, PlaceMatch::other_name);
         }
         for (const auto& [written, match] : spellings) {
-            const std::string folded = fold(written);
             const std::uint32_t written_at = pool.add(written);
-            drafts.push_back({folded, written_at, i, match, place.population});
-            names.emplace(folded, written);
-            // A later word begins a key of its own, so that "York" finds New York.
-            for (auto space = folded.find(' '); space != std::string::npos; space = folded.find(' ', space + 1)) {
-                drafts.push_back({folded.substr(space + 1), written_at, i, PlaceMatch::prefix, place.population});
+            const std::string latin = folded_name(written);
+            // Another name of a few letters is a code or an abbreviation
+            // more often than a name people type ("I", "ZEY"), and the
+            // Latin spelling of a short name in another script (one Chinese
+            // character's syllable) would make a person's few letters some
+            // town: such keys are left out, the name's own letters kept.
+            const bool latin_name = latin_letters_only(written);
+            const bool code = match != PlaceMatch::name && written.size() <= kLongestCode &&
+                              std::all_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            if (code) {
+                continue;
+            }
+            const std::size_t least = match == PlaceMatch::name ? 1 : latin_name ? kLeastOtherName : kLeastTransliterated;
+            names.emplace(latin, written);
+            for (const std::string& folded : {latin.size() >= least ? latin : std::string(), folded_script_name(written)}) {
+                if (folded.empty()) {
+                    continue;
+                }
+                drafts.push_back({folded, written_at, i, match, place.population});
+                // A later word begins a key of its own, so that "York" finds New York.
+                for (auto space = folded.find(' '); space != std::string::npos; space = folded.find(' ', space + 1)) {
+                    drafts.push_back({folded.substr(space + 1), written_at, i, PlaceMatch::prefix, place.population});
+                }
+            }
+        }
+    }
+    // Each region answers by its name, and by that name without the kind
+    // of region, with its main town: a record of its own that carries the
+    // region's people, so that the region is weighed against towns of its
+    // name as a whole ("Madeira", "Bali").
+    std::map<std::pair<std::string, std::string>, std::pair<std::uint32_t, std::uint64_t>> regions;  // main, people
+    // A country answers so too ("Iceland", "Guernsey"), keyed by its name
+    // with an empty region of its own.
+    for (std::uint32_t i = 0; i < places.size(); ++i) {
+        const Place& place = places[i].place;
+        for (const std::string& region : {place.region, std::string()}) {
+            if (region.empty() && place.country.empty()) {
+                continue;
+            }
+            auto& [main, people] = regions.try_emplace({place.country_code, region}, i, 0).first->second;
+            people += place.population;
+            if (place.population > places[main].place.population) {
+                main = i;
+            }
+        }
+    }
+    for (const auto& [region, main_and_people] : regions) {
+        const auto& [main, people] = main_and_people;
+        PlaceRecord record = records[main];
+        record.population = static_cast<std::uint32_t>(std::min<std::uint64_t>(people, UINT32_MAX));
+        const auto at = static_cast<std::uint32_t>(records.size());
+        records.push_back(record);
+        const std::string& name = region.second.empty() ? places[main].place.country : region.second;
+        const std::uint32_t written_at = pool.add(name);
+        const std::string folded = folded_name(name);
+        const PlaceMatch kind = region.second.empty() ? PlaceMatch::country : PlaceMatch::region;
+        std::vector<std::string> keys = {folded, region_core(folded)};
+        if (kind == PlaceMatch::country) {
+            const std::vector<std::string>& known = folded_country_names(region.first);
+            keys.insert(keys.end(), known.begin(), known.end());
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        for (const std::string& key : keys) {
+            if (!key.empty()) {
+                drafts.push_back({key, written_at, at, kind, record.population});
             }
         }
     }

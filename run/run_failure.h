@@ -16,6 +16,9 @@ namespace velnor {
 enum class RunFailureKind {
     place_unknown,       // `subject`, a place's name, is not in the gazetteer
     place_only_begun,    // `subject` only begins the names of places, `suggestions`
+    place_not_in_qualifier,  // `subject`'s name is known, but not where its qualifier says: the
+                             // regions and countries it is in are `suggestions`
+    place_unclear,       // `subject` matches only loosely, and no candidate clearly: `suggestions`
     zone_unknown,        // `subject` is not a zone of the tz database
     place_zone_unknown,  // the same for the zone a place names itself
     lookup_failed,       // the site could not be looked up at all: `lookup`
@@ -41,8 +44,9 @@ struct RunFailure {
     LookupFailure lookup;
 };
 
-// A name that is not known (place_unknown, place_only_begun, zone_unknown,
-// place_zone_unknown), with the closest known ones.
+// A name that is not known (place_unknown, place_only_begun,
+// place_not_in_qualifier, place_unclear, zone_unknown, place_zone_unknown),
+// with the closest known ones.
 inline RunFailure unknown_name_failure(RunFailureKind kind, std::string name, std::vector<std::string> suggestions = {})
 {
     RunFailure failure;

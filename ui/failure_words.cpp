@@ -40,7 +40,14 @@ std::string failure_words(const RunFailure& failure)
     switch (failure.kind) {
     case RunFailureKind::place_unknown:
         return "No place called " + failure.subject +
-               " is in the gazetteer. Give a town of 15,000 people or more, or its latitude and longitude.";
+               " is in the gazetteer. Give another spelling, the nearest town, or its latitude and longitude.";
+    case RunFailureKind::place_not_in_qualifier:
+        return "There is a " + failure.subject.substr(0, failure.subject.find(',')) +
+               ", but not where the name after the comma says: it is in " +
+               alternatives_text(failure.suggestions, "; ") + ". Name one of these after the comma.";
+    case RunFailureKind::place_unclear:
+        return "It is not clear which place " + failure.subject + " means: " +
+               alternatives_text(failure.suggestions, "; ") + ". Give the town's name and its country.";
     case RunFailureKind::place_only_begun:
         return "No place is called " + failure.subject + ", but it begins the names of " +
                alternatives_text(failure.suggestions, "; ") + ". Give the whole name.";

@@ -22,8 +22,19 @@ TEST(FailureLine, SaysEachKindInOneLineNamingTheOption)
     };
     const Case cases[] = {
         {"place unknown", unknown_name_failure(RunFailureKind::place_unknown, "Xyzzy"),
-         "velnor-table: --place \"Xyzzy\" is not in the gazetteer: give a town of 15,000 people or more, or "
+         "velnor-table: --place \"Xyzzy\" is not in the gazetteer: give another spelling or the nearest town, or "
          "--latitude and --longitude\n",
+         kExitBadInput},
+        {"place's name known, not where its qualifier says",
+         unknown_name_failure(RunFailureKind::place_not_in_qualifier, "Salvador, Bahai",
+                              {"Estado de Bahia, Brazil", "San Salvador, El Salvador"}),
+         "velnor-table: --place \"Salvador, Bahai\": there is a Salvador, but not where the words after the comma "
+         "say: give one of Estado de Bahia, Brazil or San Salvador, El Salvador after the comma\n",
+         kExitBadInput},
+        {"place matched loosely, no candidate clearly",
+         unknown_name_failure(RunFailureKind::place_unclear, "Georgia", {"Atlanta, Georgia, United States", "Tbilisi, Georgia"}),
+         "velnor-table: --place \"Georgia\" matches no place clearly: give the town and its country, as Atlanta, "
+         "Georgia, United States or Tbilisi, Georgia\n",
          kExitBadInput},
         {"zone unknown, three names",
          unknown_name_failure(RunFailureKind::zone_unknown, "Europe/Ber", {"A/B", "C/D", "E/F"}),

@@ -114,8 +114,9 @@ manifest = []
 if os.path.exists(os.path.join(out, "index.csv")):
     with open(os.path.join(out, "index.csv"), newline="", encoding="utf-8") as f:
         manifest = list(csv.reader(f))
-check("manifest header", manifest[:1] == [["site", "place", "latitude", "longitude", "zone", "file"]],
+check("manifest header", manifest[:1] == [["site", "place", "latitude", "longitude", "zone", "file", "match"]],
       str(manifest[:1]))
+check("manifest match by coordinates", all(row[6:] == ["coordinates"] for row in manifest[1:]), str(manifest))
 wanted = [("Berlin", 52.52, 13.405, "Europe/Berlin", "Berlin.csv"), ("Santa Rosa", 38.34416, -122.70638, "-8",
           "Santa_Rosa.csv"), ("Sydney", -33.86, 151.21, "+10", "Sydney.csv"), ("Berlin", 52.52, 13.405, "+1",
           "Berlin-2.csv")]
@@ -123,6 +124,12 @@ check("manifest rows", len(manifest) == 1 + len(wanted), str(manifest))
 for row, (name, lat, lon, zone, file) in zip(manifest[1:], wanted):
     check(f"manifest {file}", row[0] == name and row[1] == "" and abs(float(row[2]) - lat) < 1e-9
           and abs(float(row[3]) - lon) < 1e-9 and row[4] == zone and row[5] == file, str(row))
+
+def index_rows(folder):
+    """The rows of index.csv in `folder`, its header left out."""
+    with open(os.path.join(folder, "index.csv"), newline="", encoding="utf-8") as f:
+        return list(csv.reader(f))[1:]
+
 
 # A site given by a place: the manifest names the place taken, where the
 # gazetteer puts it (published coordinates, within a tenth of a degree),
@@ -133,14 +140,28 @@ with open(place_sites, "w", encoding="utf-8") as f:
 place_out = fresh(os.path.join(SCRATCH, "places"))
 done = batch(place_sites, place_out)
 check("place sites written", done.returncode == 0, done.stderr.decode())
-with open(os.path.join(place_out, "index.csv"), newline="", encoding="utf-8") as f:
-    rows = list(csv.reader(f))[1:]
+rows = index_rows(place_out)
 published = [("Capital", "Berlin", 52.52, 13.40, "Europe/Berlin", "Capital.csv"),
              ("Tokyo", "Tokyo", 35.69, 139.69, "Asia/Tokyo", "Tokyo.csv")]
 check("place manifest rows", len(rows) == len(published), str(rows))
 for row, (name, place, lat, lon, zone, file) in zip(rows, published):
     check(f"place manifest {name}", row[0] == name and row[1].startswith(place + ",") and abs(float(row[2]) - lat) < 0.1
-          and abs(float(row[3]) - lon) < 0.1 and row[4] == zone and row[5] == file, str(row))
+          and abs(float(row[3]) - lon) < 0.1 and row[4] == zone and row[5] == file and row[6] == "name", str(row))
+
+# How each place was matched: a region's main town says so, and a wrong
+# place never passes as a success.
+loose_sites = os.path.join(SCRATCH, "loose.csv")
+with open(loose_sites, "w", encoding="utf-8") as f:
+    f.write("name,place\nIsland,Madeira\nScript,\u0421\u0430\u0440\u0430\u0442\u043e\u0432\nSnow,Agr\u2603\n")
+loose_out = fresh(os.path.join(SCRATCH, "loose"))
+done = batch(loose_sites, loose_out)
+check("loose places: the unknown one fails", done.returncode == 1, done.stderr.decode())
+rows = {row[0]: row for row in index_rows(loose_out)}
+check("region's main town marked", rows.get("Island", [""] * 7)[1].startswith("Funchal,")
+      and rows["Island"][6] == "region", str(rows))
+check("Cyrillic name by its own letters", rows.get("Script", [""] * 7)[1].startswith("Saratov,")
+      and rows["Script"][6] in ("name", "other name"), str(rows))
+check("a symbol is no wildcard", "Snow" not in rows, str(rows))
 
 
 def hidden(folder):
@@ -280,6 +301,25 @@ single = subprocess.run([TOOL, *SHARED, *SITES[1][2]], capture_output=True, chec
 if os.path.exists(os.path.join(sheet_out, "Santa_Rosa_CA.csv")):
     with open(os.path.join(sheet_out, "Santa_Rosa_CA.csv"), "rb") as f:
         check("quoted line break: the site as the single run", f.read() == single)
+
+# A European spreadsheet's file: semicolons between fields, decimal
+# commas, headers in any case and lat/lng for latitude and longitude; the
+# tables are those of the same sites given with full stops.
+euro = os.path.join(SCRATCH, "euro.csv")
+with open(euro, "wb") as f:
+    f.write(b"\xef\xbb\xbfName;Lat;LNG;TZ\r\nBerlin;52,52;13,405;Europe/Berlin\r\n"
+            b"\"Santa Rosa; CA\";38,34416;-122,70638;America/Los_Angeles\r\n")
+euro_out = fresh(os.path.join(SCRATCH, "euro"))
+done = batch(euro, euro_out)
+check("European spreadsheet read", done.returncode == 0, done.stderr.decode())
+single = subprocess.run([TOOL, *SHARED, *SITES[0][2]], capture_output=True, check=True).stdout
+if os.path.exists(os.path.join(euro_out, "Berlin.csv")):
+    with open(os.path.join(euro_out, "Berlin.csv"), "rb") as f:
+        check("decimal commas: the site as the single run", f.read() == single)
+if os.path.exists(os.path.join(euro_out, "index.csv")):
+    rows = index_rows(euro_out)
+    check("European file said in the index", [row[0] for row in rows] == ["Berlin", "Santa Rosa; CA"]
+          and all(row[6] == "coordinates; semicolons and decimal commas" for row in rows), str(rows))
 
 # Long names are cut and kept apart.
 long_sites = os.path.join(SCRATCH, "long.csv")

@@ -257,7 +257,7 @@ TEST(ResolveSite, TakesTheMostPopulousPlaceOfTheNameAndSaysOthersExist)
     // Two places have the whole name; the one that only begins with it does not count.
     EXPECT_EQ(note_line_of(resolution),
               "velnor-table: --place \"Portsmouth\": took Portsmouth, England, United Kingdom (50.79899N 1.09125W, "
-              "Europe/London), the most populous of 2 places of that name; the next is Portsmouth, Virginia, "
+              "Europe/London), the likeliest of 2 places of that name; the next is Portsmouth, Virginia, "
               "United States (36.83543N 76.29827W, America/New_York); --find-place \"Portsmouth\" lists them\n");
 }
 

@@ -129,6 +129,9 @@ TEST(TableCommandLine, ReadsThePeriodLayoutAndOutput)
         {replace(base, "--month", "May"), 2001, 5, false, false, ""},
         {replace(base, "--month", "dec"), 2001, 12, false, false, ""},
         {replace(base, "--month", "JAN"), 2001, 1, false, false, ""},
+        {replace(base, "--month", "January"), 2001, 1, false, false, ""},
+        {replace(base, "--month", "SEPT"), 2001, 9, false, false, ""},
+        {replace(base, "--month", "december"), 2001, 12, false, false, ""},
         {replace(base, "--month", "09"), 2001, 9, false, false, ""},
         {replace(replace(base, "--year", "1000"), "--month", "12"), 1000, 12, false, false, ""},
         {plus(without(replace(base, "--year", "3000"), "--month"), {"--whole-year"}), 3000, 1, true, false, ""},
@@ -204,8 +207,9 @@ TEST(TableCommandLine, RefusesBadInputWithOneLineNamingOptionValueAndWhatIsAllow
         {replace(base, "--year", "2001.0"), {"--year", "2001.0", "1000 to 3000"}},
         {replace(base, "--year", "+2001"), {"--year", "+2001"}},
         {replace(base, "--year", "two"), {"--year", "two"}},
-        {replace(base, "--month", "5th"), {"--month", "5th", "Jan to Dec"}},
-        {replace(base, "--month", "Sept"), {"--month", "Sept", "Jan to Dec"}},
+        {replace(base, "--month", "5th"), {"--month", "5th", "Jan, January"}},
+        {replace(base, "--month", "Ju"), {"--month", "Ju", "Jan, January"}},
+        {replace(base, "--month", "Janvier"), {"--month", "Janvier", "Jan, January"}},
         // Magnitudes out of range.
         {replace(base, "--latitude", "90.0001N"), {"--latitude", "90.0001N", "0 to 90"}},
         {replace(base, "--latitude", "-95"), {"--latitude", "-95"}},
@@ -224,6 +228,8 @@ TEST(TableCommandLine, RefusesBadInputWithOneLineNamingOptionValueAndWhatIsAllow
         {plus(base, {"--layout", "week"}), {"--layout", "week", "day or night"}},
         {plus(base, {"--colour", "red"}), {"--colour"}},
         {plus(base, {"stray"}), {"stray"}},
+        // Stray words in the order typed, not the parser's reverse.
+        {plus(base, {"one", "two", "three"}), {"one two three", "after its option"}},
         {plus(base, {"-o", ""}), {"-o", "\"\"", "standard output"}},
     };
     for (const Case& c : cases) {
@@ -410,6 +416,21 @@ TEST(TableOptions, RefusesAHugeValueShowingOnlyItsStart)
     // At the limit the value is read (and refused as a place's name would be
     // only when looked up).
     EXPECT_TRUE(parse({"--place", allowed.c_str(), "--year", "2027", "--month", "1"}).command.has_value());
+}
+
+TEST(TableCommandLine, TakesTheShortNamesOfTheCoordinatesAndQuiet)
+{
+    const ParsedCommandLine parsed =
+        parse({"--lat", "38.34416N", "--lng", "122.70638W", "--zone", "-8", "--year", "2001", "--month", "5", "-q"});
+    ASSERT_TRUE(parsed.command.has_value()) << parsed.error_text;
+    EXPECT_DOUBLE_EQ(parsed.command->params.latitude, 38.34416);
+    EXPECT_DOUBLE_EQ(parsed.command->params.longitude, 122.70638);
+    EXPECT_TRUE(parsed.quiet);
+    // One option by two of its names is still given twice.
+    expect_refused(parse({"--lat", "38N", "--latitude", "39N", "--longitude", "122W", "--zone", "-8", "--year", "2001",
+                          "--month", "5"}),
+                   std::vector<std::string>{"--latitude", "once"});
+    EXPECT_FALSE(parse(example_args()).quiet);
 }
 
 }  // namespace velnor

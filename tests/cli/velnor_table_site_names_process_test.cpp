@@ -23,8 +23,9 @@ TEST(VelnorTableSiteNames, WritesAPlacesYearInItsZonesClockTime)
 {
     const ToolResult r = run_table_tool({"--place", "Berlin", "--year", "2027", "--whole-year", "--format", "csv"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
-    // Berlin, New Hampshire has the name too: the one taken is said.
-    EXPECT_EQ(r.err.rfind("velnor-table: --place \"Berlin\": took Berlin, Germany (52.5", 0), 0u) << r.err;
+    // Berlin, New Hampshire has the name too, but far fewer people: no
+    // note on every run.
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(line_count(r.out), 366u);
     // 28 March, the day the clocks go forward (01:00 UT): its first events
     // at +01:00, the later ones at +02:00; the day before all at +01:00,
@@ -96,22 +97,61 @@ TEST(VelnorTableSiteNames, TakesPlacesAsPeopleSpellThem)
         EXPECT_NE(r.out.find(std::string("\"name\": \"") + c.label_begins), std::string::npos) << r.out.substr(0, 400);
         EXPECT_NE(r.out.find(std::string("\"time_zone\": \"") + c.zone + "\""), std::string::npos);
     }
-    // Mexico City over the town of Mexico in the Philippines, and the town named as the next.
+    // Mexico City over the town of Mexico in the Philippines, far smaller: no note.
     const ToolResult mexico =
         run_table_tool({"--place", "Mexico", "--year", "2027", "--month", "3", "--format", "json"});
     EXPECT_EQ(mexico.exit_status, 0) << mexico.err;
     EXPECT_NE(mexico.out.find("\"time_zone\": \"America/Mexico_City\""), std::string::npos);
-    EXPECT_NE(mexico.err.find("took Mexico City, Mexico"), std::string::npos) << mexico.err;
-    EXPECT_NE(mexico.err.find("the next is Mexico, Central Luzon, Philippines"), std::string::npos) << mexico.err;
+    EXPECT_EQ(mexico.err, "");
+    // Springfield, Missouri and Springfield, Massachusetts come close: the
+    // one taken and the next are said, unless --quiet.
+    const ToolResult springfield =
+        run_table_tool({"--place", "Springfield", "--year", "2027", "--month", "3", "--format", "json"});
+    EXPECT_EQ(springfield.exit_status, 0) << springfield.err;
+    EXPECT_EQ(line_count(springfield.err), 1u) << springfield.err;
+    EXPECT_NE(springfield.err.find("took Springfield, Missouri"), std::string::npos) << springfield.err;
+    EXPECT_NE(springfield.err.find("the next is Springfield, Massachusetts"), std::string::npos) << springfield.err;
+    const ToolResult quiet =
+        run_table_tool({"--place", "Springfield", "--year", "2027", "--month", "3", "--format", "json", "--quiet"});
+    EXPECT_EQ(quiet.exit_status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, springfield.out);
+    // An island: its main town, said in one line.
+    const ToolResult island = run_table_tool({"--place", "Madeira", "--year", "2027", "--month", "3", "--format", "json"});
+    EXPECT_EQ(island.exit_status, 0) << island.err;
+    EXPECT_NE(island.err.find("took Funchal, Madeira, Portugal"), std::string::npos) << island.err;
+    EXPECT_NE(island.err.find("the main town of Madeira"), std::string::npos) << island.err;
+    EXPECT_EQ(line_count(island.err), 1u) << island.err;
+    // A country's name is the country (its main town), before a town's
+    // other name in some language; a large town's own name before another
+    // city's old name.
+    const std::pair<const char*, const char*> meant[] = {
+        {"Iceland", "Reykjavik, Capital Region, Iceland"},
+        {"Monaco", "Monaco, Municipality of Monaco"},
+        {"Victoria", "Victoria, British Columbia, Canada"},
+        {"Washington", "Washington D.C., District of Columbia"},
+    };
+    for (const auto& [query, label] : meant) {
+        const ToolResult r = run_table_tool({"--place", query, "--year", "2027", "--month", "3", "--format", "json"});
+        EXPECT_EQ(r.exit_status, 0) << query << ": " << r.err;
+        EXPECT_NE(r.out.find(std::string("\"name\": \"") + label), std::string::npos) << query << ": " << r.err;
+        EXPECT_LE(line_count(r.err), 1u) << r.err;
+    }
+    // The name known, the qualifier not: the regions the name is in.
+    const ToolResult elsewhere = run_table_tool({"--place", "Lerwick, Wales", "--year", "2027", "--month", "3"});
+    EXPECT_EQ(elsewhere.exit_status, 2);
+    EXPECT_EQ(line_count(elsewhere.err), 1u) << elsewhere.err;
+    EXPECT_NE(elsewhere.err.find("there is a Lerwick, but not where"), std::string::npos) << elsewhere.err;
+    EXPECT_NE(elsewhere.err.find("Scotland, United Kingdom"), std::string::npos) << elsewhere.err;
 }
 
 TEST(VelnorTableSiteNames, RefusesANameThatOnlyBeginsPlaceNames)
 {
-    const ToolResult r = run_table_tool({"--place", "Troms", "--year", "2027", "--month", "3"});
+    const ToolResult r = run_table_tool({"--place", "Coonabarab", "--year", "2027", "--month", "3"});
     EXPECT_EQ(r.exit_status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(line_count(r.err), 1u) << r.err;
-    EXPECT_NE(r.err.find("did you mean Tromsø, Troms og Finnmark, Norway"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("did you mean Coonabarabran, New South Wales, Australia"), std::string::npos) << r.err;
 }
 
 TEST(VelnorTableSiteNames, ListsPlacesMostPopulousFirst)

@@ -59,8 +59,15 @@ TEST(PlaceIndex, FoldsAccentsCaseHyphensAndSpaces)
         {"Łódź", "lodz"},
         {"Bucureşti", "bucuresti"},
         {"București", "bucuresti"},
-        {"K\xf6ln", "k?ln"},
-        {"Z\xc3", "z?"},
+        {"Đakovo", "dakovo"},
+        {"Akyazı", "akyazi"},
+        {"St. John's", "st johns"},
+        {"Саратов", "saratov"},
+        {"Αθήνα", "athena"},
+        // Not UTF-8: a character no name has, never a wildcard.
+        {"K\xf6ln", "k\xef\xbf\xbdln"},
+        {"Z\xc3", "z\xef\xbf\xbd"},
+        {"Agr\xe2\x98\x83", "agr\xe2\x98\x83"},
         {"", ""},
     };
     for (const auto& [text, folded] : cases) {
@@ -236,14 +243,15 @@ TEST(PlaceIndex, ListsWholeNamesMostPopulousFirstThenPrefixes)
 
 TEST(PlaceIndex, AnswersNamesThatOnlyBeginNamesAsPrefixes)
 {
-    // "Troms" begins Tromsø, "Reykja" Reykjavík and "York" a later word of
-    // New York: none is a whole name, so each answers as a prefix only.
+    // "Coonabarab" begins Coonabarabran, "Reykja" Reykjavík and "York" a
+    // later word of New York: none is a whole name, so each answers as a
+    // prefix only.
     struct Case {
         const char* query;
         const char* country_code;
         double latitude;
     };
-    const Case cases[] = {{"Troms", "NO", 69.65}, {"Reykja", "IS", 64.14}, {"York, New York", "US", 40.71}};
+    const Case cases[] = {{"Coonabarab", "AU", -31.27}, {"Reykja", "IS", 64.14}, {"York, New York", "US", 40.71}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         const std::vector<Place> places = index().find(c.query);

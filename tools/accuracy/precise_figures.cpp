@@ -91,7 +91,10 @@ int main(int argc, char** argv)
             }
         } else {
             for (const ApsisInstant& x : lunar_apsides(*e, begin, end)) {
-                instant(static_cast<int>(x.apsis), x.mjd, " " + text(x.distance_km));
+                // Appended: g++ 12 at -O3 warns falsely of " " + a string.
+                std::string distance(1, ' ');
+                distance += text(x.distance_km);
+                instant(static_cast<int>(x.apsis), x.mjd, distance);
             }
         }
         return 0;
