@@ -27,36 +27,48 @@ double length_days(std::int64_t from_unix, std::int64_t to_unix)
 }
 
 // The events of the stretch [start, end), one of each kind: the answer
-// the observer gave for a day beginning at `start` (the per-date search's,
-// even where its rounding puts it on the stretch's end), else the latest.
+// the observer gave for a day beginning at `start` (the per-date search's;
+// as printed, even where its rounding puts it on the stretch's end, as
+// the text table keeps it), else the latest.
 // A second event of a kind in one stretch (a 25-hour day, or a Moon
 // that comes back within a day) is written by the formats that list
 // events one by one (unshown_events).
-DayEvents stretch_events(const PeriodEvents& events, std::int64_t start, std::int64_t end)
+DayEvents stretch_events(const PeriodEvents& events, std::int64_t start, std::int64_t end, RowEvents row_events)
 {
     DayEvents values = kNoEvents;
+    const bool end_included = row_events == RowEvents::as_printed;
     for (std::size_t k = 0; k < kEventKinds; ++k) {
         std::optional<SkyInstant> kept;
         bool kept_own = false;
         for (const SkyInstant& e : events_between(events, k, start, end + 1)) {
             const bool own = e.asked_start_unix == start;
-            if ((e.unix_seconds < end || own) && !kept_own) {
+            if ((e.unix_seconds < end || (own && end_included)) && !kept_own) {
                 kept = e;
                 kept_own = own;
             }
         }
-        if (kept) {
-            set_event_value(values, static_cast<EventKind>(k), days_from(*kept, start));
+        if (!kept) {
+            continue;
         }
+        double value = days_from(*kept, start);
+        // By instant the value reads as its rounded instant does: an answer
+        // a hair before the stretch's start (or its end) that rounds onto
+        // it is counted in whole seconds, so that it prints on this row.
+        if (!end_included && (value < 0 || span_seconds(value) != kept->unix_seconds - start)) {
+            value = static_cast<double>(kept->unix_seconds - start) / kSecondsPerDay;
+        }
+        set_event_value(values, static_cast<EventKind>(k), value);
     }
     return values;
 }
 
-DateAnswers date_answers(const PeriodEvents& events, const RunClock& clock, std::int64_t ole_day)
+DateAnswers date_answers(const PeriodEvents& events, const RunClock& clock, std::int64_t ole_day,
+                         RowEvents row_events)
 {
     const std::int64_t start = clock_row_start(clock, ole_day, false);
     const std::int64_t end = clock_row_start(clock, ole_day + 1, false);
-    return {stretch_events(events, start, end), start_mjd_of(events, start), start, length_days(start, end)};
+    return {stretch_events(events, start, end, row_events), start_mjd_of(events, start), start,
+            length_days(start, end)};
 }
 
 // The row of the clock's date `ole_day` from the events of the pass.
@@ -64,8 +76,8 @@ PeriodRow clock_row(const PeriodEvents& events, const RunClock& clock, std::int6
                     RowEvents row_events)
 {
     const OleDate date{static_cast<double>(ole_day), OleDate::Status::valid};
-    PeriodRow row{date, date_answers(events, clock, ole_day), {}, {}};
-    row.tomorrow = date_answers(events, clock, ole_day + 1);
+    PeriodRow row{date, date_answers(events, clock, ole_day, row_events), {}, {}};
+    row.tomorrow = date_answers(events, clock, ole_day + 1, row_events);
     row.start_unix = clock_row_start(clock, ole_day, by_night);
     const std::int64_t end = clock_row_start(clock, ole_day + 1, by_night);
     row.start_mjd = start_mjd_of(events, row.start_unix);
@@ -79,7 +91,7 @@ PeriodRow clock_row(const PeriodEvents& events, const RunClock& clock, std::int6
     }
     row.midnight_days = length_days(row.start_unix, row.tomorrow.midnight_unix);
     row.values = row_events == RowEvents::as_printed ? night_events(row.today.events, row.tomorrow.events)
-                                                     : stretch_events(events, row.start_unix, end);
+                                                     : stretch_events(events, row.start_unix, end, row_events);
     return row;
 }
 
