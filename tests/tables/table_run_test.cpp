@@ -222,6 +222,58 @@ TEST(TableRun, FindsTheSecondEventOfAKindThatOneDateHolds)
     }
 }
 
+// By instant every event stands in the row whose stretch holds it, by
+// day and by night alike, and the two layouts hold the same events: an
+// answer that rounds onto a row's first second (Davis's moonset at
+// 12:00:00 on 2027-08-29 opens that night) or onto the next row's (Kanton's
+// at 00:00:00 on 2027-07-11 begins that date) is on the row it reads as.
+TEST(TableRun, ByInstantEachEventStandsInTheRowThatHoldsIt)
+{
+    const struct {
+        const char* name;
+        double latitude, longitude_west;
+        int offset_hours;
+        int month;
+    } cases[] = {
+        {"Davis at +7", -68.5833, -77.9667, 7, 8},
+        {"Kanton at +13", -2.7833, 171.7167, 13, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, std::int64_t>> by_layout[2];
+        std::int64_t first = 0, last = 0;
+        for (const bool by_night : {false, true}) {
+            const RunParameters params{c.latitude, c.longitude_west, static_cast<double>(c.offset_hours), 2027, c.month,
+                                       false,      by_night};
+            astro observer;
+            const TableRun run = table_run(params, nullptr, RowEvents::by_instant, observer);
+            for (const PeriodRow& row : run.rows) {
+                const std::int64_t end = row.start_unix + std::llround(row.length_days * kDay);
+                for (std::size_t k = 0; k < kEventKinds; ++k) {
+                    const double value = event_value(row.values, static_cast<EventKind>(k));
+                    if (value < 0) {
+                        continue;
+                    }
+                    const std::int64_t at = row_value_instant(row.date, by_night, c.offset_hours * kHour, value);
+                    EXPECT_GE(at, row.start_unix) << event_name(static_cast<EventKind>(k));
+                    EXPECT_LT(at, end) << event_name(static_cast<EventKind>(k));
+                    by_layout[by_night].emplace_back(static_cast<int>(k), at);
+                }
+            }
+            if (by_night) {
+                first = run.rows.front().start_unix;
+                last = run.rows.back().start_unix - kDay / 2;
+            }
+        }
+        // Within the stretch both layouts cover, the same events.
+        for (auto& events : by_layout) {
+            std::erase_if(events, [&](const auto& e) { return e.second < first || e.second >= last; });
+            std::sort(events.begin(), events.end());
+        }
+        EXPECT_EQ(by_layout[0], by_layout[1]);
+    }
+}
+
 TEST(TableRun, GivesEachEventTheOffsetInForceAtItsInstant)
 {
     const ZoneClock clock = berlin_2027();
