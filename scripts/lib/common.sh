@@ -3,8 +3,9 @@
 
 # Everything the build and the tests need on a Debian 12 machine, and the
 # tools the documentation is made with: rsvg-convert (librsvg2-bin) renders
-# the README's chart as a PNG, PyEphem (python3-ephem) is the reference of
-# tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
+# the README's chart as a PNG, Node.js runs astronomy-engine (the eclipse
+# checks' reference, ensure_test_references), PyEphem (python3-ephem) is
+# the reference of tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
 # the calendar clients the tests import our calendars into; the tests read
 # our JSON with nlohmann-json (nlohmann-json3-dev) and our SVG with pugixml.
 VELNOR_PACKAGES=(
@@ -18,8 +19,20 @@ VELNOR_PACKAGES=(
   bash-completion ccache
   libgweather-4-common libpugixml-dev
   calcurse khal nlohmann-json3-dev
-  liberfa-dev
+  liberfa-dev nodejs
 )
+
+# ensure_test_references: astronomy-engine, the independent reference of
+# the eclipse checks (tools/eclipses/), installed from its lock file.
+# Debian's nodejs comes without npm, NodeSource's with it.
+ensure_test_references() {
+  if ! command -v npm >/dev/null 2>&1; then
+    ensure_packages npm
+  fi
+  if [ ! -d tools/eclipses/node_modules/astronomy-engine ]; then
+    (cd tools/eclipses && npm ci --no-audit --no-fund --silent)
+  fi
+}
 
 # The builds of scripts/test and the user's build share the sources:
 # ccache keeps each object once per set of flags, so a second build with
