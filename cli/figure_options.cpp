@@ -11,6 +11,7 @@
 #include "formats/position_table.h"
 #include "tables/named_figures.h"
 #include "tables/named_sun_altitudes.h"
+#include "tables/sky_calendar.h"
 
 namespace velnor {
 
@@ -124,7 +125,7 @@ std::optional<std::string> read_positions(const std::optional<std::string>& posi
     const bool other = command.chart || command.phases || command.events ||
                        !command.figures.sun_altitudes_deg.empty() || command.figures.moon_transits ||
                        command.figures.moon_age || command.figures.moon_distance || command.figures.solunar ||
-                       command.figures.seasons || command.figures.apsides;
+                       command.figures.seasons || command.figures.apsides || asks_sky_items(command.figures);
     if (other) {
         return "--positions \"" + text + "\" writes the positions alone: give it without --chart, --phases, " +
                "--events, --sun-altitude and --figures";
@@ -167,7 +168,8 @@ std::optional<std::string> read_phases(const CLI::Option* option, TableRequest& 
     }
     // The seasons and apsides --figures asks for fill the file whatever
     // --events keeps.
-    if (command.events && !command.events->has_any_phase() && !command.figures.seasons && !command.figures.apsides) {
+    if (command.events && !command.events->has_any_phase() && !command.figures.seasons && !command.figures.apsides &&
+        !asks_sky_items(command.figures)) {
         return "--phases \"" + path +
                "\" is not allowed when --events keeps no phase: add new_moon, first_quarter, "
                "full_moon or last_quarter to --events";
@@ -205,7 +207,13 @@ FigureOptions add_figure_options(CLI::App& app)
                                       "moon-distance (km, diameter in arcminutes),\n"
                                       "solunar (major and minor periods); seasons\n"
                                       "(equinoxes, solstices) and apsides (perigees,\n"
-                                      "apogees) join the principal phases")
+                                      "apogees) join the principal phases, and so do\n"
+                                      "eclipses (lunar, and solar as seen here),\n"
+                                      "meteor-showers (the major peaks, IMO list),\n"
+                                      "supermoons (full moons within 360000 km) and\n"
+                                      "milky-way-core (by night: the Galactic centre\n"
+                                      "above --core-altitude in the moon-free dark),\n"
+                                      "which JSON details in sky_calendar")
                           ->type_name("NAME[,NAME...]");
     options.positions = add_text_option(app, "--positions",
                                         "with csv or json: instead of the table, the\n"
@@ -219,6 +227,11 @@ FigureOptions add_figure_options(CLI::App& app)
                                      "(date,time,phase) into this CSV file,\n"
                                      "e.g. --phases 2027-phases.csv")
                          ->type_name("FILE.csv");
+    options.core_altitude = add_text_option(app, "--core-altitude",
+                                            "with milky-way-core (--figures or --events):\n"
+                                            "the least altitude of the Milky Way's core,\n"
+                                            "0 to 90 degrees (default 10)")
+                                ->type_name("DEG");
     return options;
 }
 
@@ -271,6 +284,42 @@ bool parse_figure_names(std::string_view text, FigureRequest& request)
     }
 }
 
+namespace {
+
+// The sky's events chosen by --events are found as --figures finds them;
+// the core's windows lie in the night's dark, above --core-altitude.
+std::optional<std::string> read_sky_items(const CLI::Option* core_altitude, TableRequest& command)
+{
+    if (command.events) {
+        FigureRequest& f = command.figures;
+        f.eclipses = f.eclipses || command.events->has(SkyItemKind::lunar_eclipse) ||
+                     command.events->has(SkyItemKind::solar_eclipse);
+        f.milky_way_core = f.milky_way_core || command.events->has(SkyItemKind::milky_way_core);
+        f.meteor_showers = f.meteor_showers || command.events->has(SkyItemKind::meteor_shower);
+        f.supermoons = f.supermoons || command.events->has(SkyItemKind::supermoon);
+    }
+    if (!core_altitude->results().empty()) {
+        const std::string& text = option_value(core_altitude);
+        const auto value = parse_number(text);
+        if (!value || *value < 0 || *value > kMaxAltitude) {
+            return bad_value("--core-altitude", text, "degrees 0 to 90, e.g. 15");
+        }
+        if (!command.figures.milky_way_core) {
+            return "--core-altitude \"" + text +
+                   "\" is not allowed without the Milky Way's core: give --figures milky-way-core or --events "
+                   "milky_way_core";
+        }
+        command.figures.core_altitude_deg = *value;
+    }
+    if (command.figures.milky_way_core && !command.params.by_night) {
+        return std::string("the Milky Way's core is not allowed by day: its windows lie in the night's moon-free ") +
+               "dark, give --layout night";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> read_figure_options(const FigureOptions& options, TableRequest& command)
 {
     // The transits a chosen moon_transit event is taken from, and the
@@ -288,6 +337,9 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
         return refused;
     }
     if (auto refused = crossings_without_altitudes(command)) {
+        return refused;
+    }
+    if (auto refused = read_sky_items(options.core_altitude, command)) {
         return refused;
     }
     if (auto refused = read_phases(options.phases, command)) {

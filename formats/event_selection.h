@@ -8,6 +8,7 @@
 
 #include "engine/principal_phases.h"
 #include "tables/event_records.h"
+#include "tables/sky_calendar.h"
 
 namespace velnor {
 
@@ -22,8 +23,10 @@ namespace velnor {
 // solar_noon, new_moon, first_quarter, full_moon, last_quarter,
 // sun_altitude_morning, sun_altitude_evening, dark_window_begins,
 // dark_window_ends, moon_transit (the Moon's upper transit),
-// solunar_major, solunar_minor (the solunar periods, each a span).
-inline constexpr std::size_t kSelectableEvents = kEventKinds + 12;
+// solunar_major, solunar_minor (the solunar periods, each a span),
+// lunar_eclipse, solar_eclipse, milky_way_core, meteor_shower, supermoon
+// (the sky's events, sky_calendar.h, in the order of SkyItemKind).
+inline constexpr std::size_t kSelectableEvents = kEventKinds + 12 + kSkyItemKinds;
 const std::vector<std::string_view>& selectable_event_names();
 
 inline constexpr std::size_t kSolarNoonIndex = kEventKinds;
@@ -34,6 +37,7 @@ inline constexpr std::size_t kDarkWindowEndsIndex = kEventKinds + 8;
 inline constexpr std::size_t kMoonTransitIndex = kEventKinds + 9;
 inline constexpr std::size_t kSolunarMajorIndex = kEventKinds + 10;
 inline constexpr std::size_t kSolunarMinorIndex = kEventKinds + 11;
+inline constexpr std::size_t kFirstSkyItemIndex = kEventKinds + 12;
 
 // The name of a principal phase as --events takes it: "new_moon", ...
 std::string phase_event_name(PrincipalPhase phase);
@@ -62,6 +66,8 @@ public:
     }
     // The beginnings, or the ends, of the night's moon-free dark windows.
     bool has_dark_window(bool begins) const { return chosen_[begins ? kDarkWindowBeginsIndex : kDarkWindowEndsIndex]; }
+    // A kind of the sky's events.
+    bool has(SkyItemKind kind) const { return chosen_[kFirstSkyItemIndex + static_cast<std::size_t>(kind)]; }
     bool has_all() const { return chosen_.all(); }
     // By index into selectable_event_names.
     void choose(std::size_t index) { chosen_.set(index); }

@@ -16,6 +16,7 @@
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
 #include "tables/plain_output.h"
+#include "tables/sky_calendar.h"
 #include "tables/table_run.h"
 
 namespace velnor {
@@ -121,7 +122,9 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     }
     if (result.outcome == RunOutcome::done && command.phases) {
         const EventSelection events = command.events ? *command.events : EventSelection::all();
-        result = write_text(*command.phases, phases_csv(kept_phases(clock_phases(run, command.figures), events)),
+        const std::vector<SkyItem> sky = sky_calendar(run.params, run.rows, figures, command.figures);
+        result = write_text(*command.phases,
+                            phases_csv(kept_phases(clock_phases(run, command.figures, sky), events)),
                             descriptor_for(*command.phases, -1, to));
         where = *command.phases;
     }

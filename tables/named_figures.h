@@ -22,6 +22,10 @@ inline constexpr NamedFigure kNamedFigures[] = {
     {"solunar", "Solunar periods", &FigureRequest::solunar},
     {"seasons", "Equinoxes and solstices", &FigureRequest::seasons},
     {"apsides", "Perigees and apogees", &FigureRequest::apsides},
+    {"eclipses", "Eclipses", &FigureRequest::eclipses},
+    {"milky-way-core", "Milky Way core", &FigureRequest::milky_way_core},
+    {"meteor-showers", "Meteor showers", &FigureRequest::meteor_showers},
+    {"supermoons", "Supermoons", &FigureRequest::supermoons},
 };
 
 }  // namespace velnor

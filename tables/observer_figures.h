@@ -37,6 +37,14 @@ struct FigureRequest {
     // and apogees, join the period's principal phases.
     bool seasons = false;
     bool apsides = false;
+    // Not of a row either: the eclipses, the Milky Way's core windows
+    // above `core_altitude_deg` (by night), the meteor showers' peaks and
+    // the supermoons (sky_calendar.h).
+    bool eclipses = false;
+    bool milky_way_core = false;
+    bool meteor_showers = false;
+    bool supermoons = false;
+    double core_altitude_deg = 10;
 };
 
 // A stretch of a row, begin < end, in the row's counting.
