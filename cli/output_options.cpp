@@ -135,7 +135,11 @@ OutputOptions add_output_options(CLI::App& app)
                                      "dark_window_ends (by night), moon_transit (the\n"
                                      "Moon's upper transits), solunar_major,\n"
                                      "solunar_minor (the solunar periods, in ics each\n"
-                                     "from its start to its end) (default: all; ics:\n"
+                                     "from its start to its end), lunar_eclipse,\n"
+                                     "solar_eclipse (as seen here), milky_way_core (by\n"
+                                     "night), meteor_shower, supermoon (the sky's\n"
+                                     "events of --figures, in ics eclipses and core\n"
+                                     "windows as spans) (default: all; ics:\n"
                                      "sunrise,sunset and any --sun-altitude crossings)")
                          ->type_name("LIST");
     options.chart = add_text_option(app, "--chart",

@@ -37,6 +37,10 @@ constexpr double kSolunarStripPerColumn = 0.3;  // the strip's share of its colu
 constexpr double kEveryDayLabelWidth = 18;
 constexpr int kDayLabelStep = 5;
 constexpr double kLegendSwatch = 14;
+constexpr double kSkyMarkSize = 8;
+// In the order of SkyItemKind.
+constexpr std::string_view kSkyMarkLabels[] = {"Lunar eclipse", "Solar eclipse", "Milky Way core up in the dark",
+                                               "Meteor shower peak", "Supermoon"};
 constexpr double kLegendCharWidth = 6.6;  // of the 12-unit legend font
 constexpr double kLegendGap = 26;
 // Below the plot, from its bottom edge: the new and full moons, the dates,
@@ -390,6 +394,50 @@ std::string legend_label(double& x, double y, std::string_view label, double sym
     return out;
 }
 
+// The sky's events: a core window as a violet strip down the right of its
+// column, an eclipse as a span line with a disc at greatest (dark red for
+// the Moon's, orange for the Sun's), a shower's peak as a green triangle, a
+// supermoon as a ring. Nothing for a chart without them; styled in place,
+// as the transits are.
+std::string sky_mark(SkyItemKind kind, double x, double y, double top, double bottom)
+{
+    switch (kind) {
+    case SkyItemKind::milky_way_core:
+        return "<rect class=\"milky-way-core\" x=\"" + num(x) + "\" y=\"" + num(top) + "\" width=\"" +
+               num(kSkyMarkSize / 2) + "\" height=\"" + num(std::max(bottom - top, 1.0)) +
+               "\" fill=\"#8e44ad\" fill-opacity=\"0.8\"/>";
+    case SkyItemKind::lunar_eclipse:
+    case SkyItemKind::solar_eclipse: {
+        const std::string colour = kind == SkyItemKind::lunar_eclipse ? "#a11d1d" : "#e67e22";
+        return "<line class=\"eclipse-span\" x1=\"" + num(x) + "\" y1=\"" + num(top) + "\" x2=\"" + num(x) +
+               "\" y2=\"" + num(bottom) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/><circle class=\"" +
+               std::string(sky_item_kind_name(kind)) + "\" cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" +
+               num(kSkyMarkSize / 2) + "\" fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"0.5\"/>";
+    }
+    case SkyItemKind::meteor_shower: {
+        const double r = kSkyMarkSize / 2;
+        return "<polygon class=\"meteor-shower\" points=\"" + num(x) + "," + num(y - r) + " " + num(x + r) + "," +
+               num(y + r) + " " + num(x - r) + "," + num(y + r) + "\" fill=\"#27ae60\" stroke=\"#000000\" "
+               "stroke-width=\"0.5\"/>";
+    }
+    case SkyItemKind::supermoon:
+        return "<circle class=\"supermoon\" cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" +
+               num(kSkyMarkSize * 0.7) + "\" fill=\"none\" stroke=\"#d4ac0d\" stroke-width=\"2\"/>";
+    }
+    return "";
+}
+
+std::string sky_marks_svg(const YearChart& chart, const Geometry& g)
+{
+    std::string marks;
+    for (const ChartSkyMark& m : chart.sky_marks) {
+        const double centre = g.x_of(m.column) + g.column_width / 2;
+        const double x = m.kind == SkyItemKind::milky_way_core ? g.x_of(m.column) + g.column_width / 2 : centre;
+        marks += "   " + sky_mark(m.kind, x, g.y_of(m.hours), g.y_of(m.begin_hours), g.y_of(m.end_hours)) + "\n";
+    }
+    return marks.empty() ? std::string() : "  <g class=\"sky-events\">\n" + marks + "  </g>\n";
+}
+
 std::string legend_svg(const YearChart& chart, const Geometry& g)
 {
     std::string out = "  <g class=\"legend\">\n";
@@ -403,7 +451,7 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
     }
     // The second row: the Moon.
     x = g.plot_left;
-    const double y2 = y + kLegendRowGap;
+    double y2 = y + kLegendRowGap;
     for (const std::string_view kind : {std::string_view("moonrise"), std::string_view("moonset")}) {
         out += "   " + moon_mark(kind, x + kLegendSwatch / 2, y2, kLegendSwatch / 2 - 1) + "\n";
         out += legend_label(x, y2, kind == "moonrise" ? "Moonrise" : "Moonset", kLegendSwatch);
@@ -436,8 +484,24 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
         out += "   " + solunar_strip(x, y2 - kLegendSwatch / 2, strip_width, kLegendSwatch) + "\n";
         out += legend_label(x, y2, "Solunar major period", strip_width);
     }
+    // The sky's events, each kind the chart holds, on a row of their own.
+    double note_y = y2 + kLegendNoteGap;
+    if (!chart.sky_marks.empty()) {
+        x = g.plot_left;
+        y2 += kLegendRowGap;
+        note_y = y2 + kLegendNoteGap;
+    }
+    for (std::size_t k = 0; k < kSkyItemKinds; ++k) {
+        const auto kind = static_cast<SkyItemKind>(k);
+        if (std::any_of(chart.sky_marks.begin(), chart.sky_marks.end(),
+                        [&](const ChartSkyMark& m) { return m.kind == kind; })) {
+            const double cx = x + kLegendSwatch / 2;
+            out += "   " + sky_mark(kind, cx, y2, y2 - kLegendSwatch / 2, y2 + kLegendSwatch / 2) + "\n";
+            out += legend_label(x, y2, kSkyMarkLabels[k], kLegendSwatch);
+        }
+    }
     out += ' ';
-    out += text_element(g.plot_left, y2 + kLegendNoteGap, "",
+    out += text_element(g.plot_left, note_y, "",
                         "Twilight: the Sun's centre 0\u20136\u00b0 (civil), 6\u201312\u00b0 (nautical) and "
                         "12\u201318\u00b0 (astronomical) below the horizon; day from sunrise to sunset.");
     out += "  </g>\n";
@@ -492,7 +556,10 @@ std::string transits_svg(const YearChart& chart, const Geometry& g)
 std::string chart_svg(const YearChart& chart)
 {
     const RunParameters& p = chart.params;
-    const Geometry g = geometry_for(chart.columns.size());
+    Geometry g = geometry_for(chart.columns.size());
+    if (!chart.sky_marks.empty()) {
+        g.height += kLegendRowGap;  // the sky's events' row of the legend
+    }
     const std::string site = chart.site_name.empty()
                                  ? site_text(p.latitude, p.longitude)
                                  : chart.site_name + " (" + site_text(p.latitude, p.longitude) + ")";
@@ -516,6 +583,7 @@ std::string chart_svg(const YearChart& chart)
     out += grid_svg(chart, g);
     out += moon_svg(chart, g);
     out += transits_svg(chart, g);
+    out += sky_marks_svg(chart, g);
     out += phases_svg(chart, g);
     out += axes_svg(chart, g);
     out += legend_svg(chart, g);

@@ -116,7 +116,8 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     const int table_fd = descriptor_for(command.output, to.open.table_fd, to);
     RunResult result = command.table ? write_table(command, run, figures, table_fd) : RunResult{};
     if (result.outcome == RunOutcome::done && command.chart) {
-        const YearChart chart = year_chart(run, command.figures, figures, command.place_name);
+        YearChart chart = year_chart(run, command.figures, figures, command.place_name);
+        chart.sky_marks = chart_sky_marks(run.rows, sky_calendar(run.params, run.rows, figures, command.figures));
         result = write_text(*command.chart, chart_svg(chart), descriptor_for(*command.chart, to.open.chart_fd, to));
         where = *command.chart;
     }
