@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "engine/event_state.h"
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_phase.h"
@@ -80,7 +80,8 @@ void BM_FigureAzimuth(benchmark::State& state)
 {
     Dates dates;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(body_azimuth_deg(compact_ephemeris(), astro::kMoon, dates.next() + 0.3, kLatitude, kLongitudeWest));
+        benchmark::DoNotOptimize(
+            body_azimuth_deg(compact_ephemeris(), astro::kMoon, dates.next() + 0.3, kLatitude, kLongitudeWest));
     }
 }
 BENCHMARK(BM_FigureAzimuth);

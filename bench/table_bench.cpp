@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <thread>
 
+#include "ephemeris/precise_ephemeris.h"
 #include "formats/csv_table.h"
 #include "formats/data_table.h"
 #include "tables/almanac_run.h"
@@ -60,6 +62,30 @@ void BM_WholeYearCsvWithFiguresByNight(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WholeYearCsvWithFiguresByNight)->Unit(benchmark::kMillisecond);
+
+// The year by day as CSV with every --figures name and all the planets,
+// the figures on the precise ephemeris as the run reads them; the events
+// on the observer's series (arg 0) or on the precise ephemeris too
+// (--ephemeris precise, arg 1). Against BM_WholeYearByDay, the compact
+// text year. Each iteration starts on a fresh thread's empty node cache,
+// as one run of the tool does.
+void BM_WholeYearCsvAllFiguresPrecise(benchmark::State& state)
+{
+    RunParameters params = kExampleYear;
+    params.ephemeris = &precise_ephemeris();
+    params.event_ephemeris = state.range(0) ? &precise_ephemeris() : nullptr;
+    FigureRequest all;
+    all.moon_transits = all.moon_age = all.moon_distance = all.solunar = all.seasons = all.apsides = true;
+    all.planets.assign(kPlanets.begin(), kPlanets.end());
+    for (auto _ : state) {
+        std::thread run([&] {
+            astro observer;
+            benchmark::DoNotOptimize(csv_table(data_table(params, all, observer)));
+        });
+        run.join();
+    }
+}
+BENCHMARK(BM_WholeYearCsvAllFiguresPrecise)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

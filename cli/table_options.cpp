@@ -14,6 +14,7 @@
 #include "cli/option_text.h"
 #include "cli/output_options.h"
 #include "cli/period_options.h"
+#include "cli/planet_option.h"
 #include "cli/site_options.h"
 #include "files/message_text.h"
 #include "files/utf8_text.h"
@@ -189,6 +190,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     const FigureOptions figures = add_figure_options(app);
     const HorizonOptions horizon = add_horizon_options(app);
     const CLI::Option* ephemeris = add_ephemeris_option(app);
+    const CLI::Option* planets = add_planet_option(app);
     const CLI::Option* find_place = add_text_option(app, "--find-place",
                                                     "list the gazetteer's places of this name (name,\n"
                                                     "region, country, latitude, longitude, zone,\n"
@@ -239,7 +241,8 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
                          output.layout, output.output, output.format, output.events, output.chart, output.no_table,
                          figures.sun_altitude, figures.figures, figures.phases, figures.positions, period.whole_year});
     if (!refused) {
-        refused = repeated_option({sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature, ephemeris});
+        refused = repeated_option(
+            {sites, jobs, horizon.elevation, horizon.pressure, horizon.temperature, ephemeris, planets});
     }
     if (!refused && sites->results().empty() && !jobs->results().empty()) {
         refused = "--jobs is allowed only with --sites";
@@ -254,6 +257,7 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
         refused = refused ? refused : read_figure_options(figures, command);
         refused = refused ? refused : read_horizon_options(horizon, command);
         refused = refused ? refused : read_ephemeris_option(ephemeris, command);
+        refused = refused ? refused : read_planet_option(planets, command);
         if (refused) {
             return bad_input(*refused);
         }
@@ -290,6 +294,9 @@ ParsedCommandLine parse_table_command_line(int argc, const char* const* argv)
     }
     if (!refused) {
         refused = read_ephemeris_option(ephemeris, command);
+    }
+    if (!refused) {
+        refused = read_planet_option(planets, command);
     }
     if (refused) {
         return bad_input(*refused);

@@ -23,8 +23,7 @@ constexpr double kAberrationDeg = -20.4898 / 3600;
 double ecliptic_latitude_deg(double ra_hours, double dec_deg)
 {
     const double y = astro::cos_degrees(dec_deg) * astro::sin_degrees(ra_hours * kDegreesPerHour);
-    return std::asin(astro::kCosObliquity * astro::sin_degrees(dec_deg) - astro::kSinObliquity * y) *
-           kDegreesPerRadian;
+    return std::asin(astro::kCosObliquity * astro::sin_degrees(dec_deg) - astro::kSinObliquity * y) * kDegreesPerRadian;
 }
 
 class CompactEphemeris final : public Ephemeris {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/planets.h"
+
 namespace velnor {
 
 // Where the Sun and the Moon are, for the figures and the searches that
@@ -17,6 +21,15 @@ struct BodyPlace {
     double distance_km;    // from the centre of the Earth
 };
 
+// A planet's apparent place and what its brightness follows from.
+struct PlanetPlace {
+    BodyPlace place;
+    double sun_distance_au;    // from the Sun, when the light left
+    double earth_distance_au;  // from the Earth
+    double phase_angle_deg;    // at the planet, Sun-planet-Earth
+    double ring_tilt_deg;      // Saturn's rings opened towards the Earth; 0 for the others
+};
+
 class Ephemeris {
 public:
     virtual ~Ephemeris() = default;
@@ -27,6 +40,14 @@ public:
     // Local apparent sidereal time, hours 0 to below 24, at `mjd` (UT) for
     // `longitude_deg` (WEST positive).
     virtual double local_sidereal_time_hours(double mjd, double longitude_deg) const = 0;
+    // A planet at `mjd` (UT); nullopt from an ephemeris without planets
+    // (the compact series).
+    virtual std::optional<PlanetPlace> planet(Planet planet, double mjd) const
+    {
+        (void)planet;
+        (void)mjd;
+        return std::nullopt;
+    }
 };
 
 // The observer's series behind the same questions: the Sun and Moon of

@@ -17,8 +17,7 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude_deg)
     return circle_degrees(std::atan2(east, north) * kDegreesPerRadian);
 }
 
-double body_azimuth_deg(const Ephemeris& ephemeris, int body, double mjd, double latitude_deg,
-                        double longitude_deg)
+double body_azimuth_deg(const Ephemeris& ephemeris, int body, double mjd, double latitude_deg, double longitude_deg)
 {
     const BodyPlace place = body == astro::kMoon ? ephemeris.moon(mjd) : ephemeris.sun(mjd);
     const double hour_angle_deg =

@@ -19,7 +19,6 @@ double azimuth_deg(double hour_angle_deg, double dec_deg, double latitude_deg);
 // vertical circle, which leaves the azimuth as it is. Ask it at the day
 // fraction of a rise or set (midnight_mjd + fraction) for the azimuth of
 // that event.
-double body_azimuth_deg(const Ephemeris& ephemeris, int body, double mjd, double latitude_deg,
-                        double longitude_deg);
+double body_azimuth_deg(const Ephemeris& ephemeris, int body, double mjd, double latitude_deg, double longitude_deg);
 
 }  // namespace velnor

@@ -41,8 +41,7 @@ double moon_hour_angle_deg(const Ephemeris& ephemeris, double mjd, double longit
     return moon_place(ephemeris, mjd, longitude_deg).hour_angle_deg;
 }
 
-double moon_topocentric_altitude_deg(const Ephemeris& ephemeris, double mjd, double latitude_deg,
-                                     double longitude_deg)
+double moon_topocentric_altitude_deg(const Ephemeris& ephemeris, double mjd, double latitude_deg, double longitude_deg)
 {
     const MoonPlace place = moon_place(ephemeris, mjd, longitude_deg);
     const double sine = astro::cos_degrees(place.hour_angle_deg) * astro::cos_degrees(place.dec_deg) *
@@ -66,7 +65,8 @@ std::vector<MoonTransit> moon_transits(const Ephemeris& ephemeris, Meridian meri
     std::vector<MoonTransit> found;
     for (const QuarterCrossing& c : quarter_crossings(hour_angle, midnight_mjd, midnight_mjd + length_days)) {
         if (c.quarter == wanted) {
-            found.push_back({c.mjd - midnight_mjd, moon_topocentric_altitude_deg(ephemeris, c.mjd, latitude_deg, longitude_deg)});
+            found.push_back(
+                {c.mjd - midnight_mjd, moon_topocentric_altitude_deg(ephemeris, c.mjd, latitude_deg, longitude_deg)});
         }
     }
     return found;

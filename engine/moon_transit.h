@@ -39,7 +39,6 @@ std::vector<MoonTransit> moon_transits(const Ephemeris& ephemeris, Meridian meri
 double moon_hour_angle_deg(const Ephemeris& ephemeris, double mjd, double longitude_deg);
 
 // The Moon's altitude, as for MoonTransit::altitude_deg, at `mjd`.
-double moon_topocentric_altitude_deg(const Ephemeris& ephemeris, double mjd, double latitude_deg,
-                                     double longitude_deg);
+double moon_topocentric_altitude_deg(const Ephemeris& ephemeris, double mjd, double latitude_deg, double longitude_deg);
 
 }  // namespace velnor

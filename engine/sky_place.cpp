@@ -19,9 +19,9 @@ constexpr double kEarthRadiusKm = 6378.14;
 SkyPlace sky_place(const BodyPlace& body, double sidereal_hours, double latitude_deg, bool parallax)
 {
     const double hour_angle_deg = kDegreesPerHour * (sidereal_hours - body.ra_hours);
-    const double sine = astro::cos_degrees(hour_angle_deg) * astro::cos_degrees(body.dec_deg) *
-                            astro::cos_degrees(latitude_deg) +
-                        astro::sin_degrees(body.dec_deg) * astro::sin_degrees(latitude_deg);
+    const double sine =
+        astro::cos_degrees(hour_angle_deg) * astro::cos_degrees(body.dec_deg) * astro::cos_degrees(latitude_deg) +
+        astro::sin_degrees(body.dec_deg) * astro::sin_degrees(latitude_deg);
     const double geocentric = std::asin(std::clamp(sine, -1.0, 1.0));
     const double d = body.distance_km;
     const double radius = parallax ? kEarthRadiusKm : 0;

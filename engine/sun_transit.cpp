@@ -20,7 +20,8 @@ constexpr int kSteps = 4;
 // The Sun's local hour angle at `mjd` in hours, -12 to below 12.
 double sun_hour_angle_hours(const Ephemeris& e, double mjd, double longitude_deg)
 {
-    const double hour_angle_deg = kDegreesPerHour * (e.local_sidereal_time_hours(mjd, longitude_deg) - e.sun(mjd).ra_hours);
+    const double hour_angle_deg =
+        kDegreesPerHour * (e.local_sidereal_time_hours(mjd, longitude_deg) - e.sun(mjd).ra_hours);
     return signed_degrees(hour_angle_deg) / kDegreesPerHour;
 }
 

@@ -6,42 +6,95 @@
 
 #include "dates/time_units.h"
 #include "engine/angles.h"
-#include "engine/topocentric_place.h"
 
 namespace velnor {
 
 namespace {
 
+// WGS 84.
+constexpr double kEquatorialRadiusKm = 6378.137;
+constexpr double kFlattening = 1 / 298.257223563;
 constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
 constexpr double kSunRadiusKm = 695700;   // IAU 2015 nominal
-constexpr int kSamples = 25;              // every whole hour, 0 to 24
 constexpr double kToleranceDays = 0.01 / kSecondsPerDay;
 constexpr int kMaxSteps = 60;
 constexpr double kHours = kHoursPerDay;
+constexpr double kPlanetSampleHours = 2;
+constexpr int kPlanetSamples = 13;
+
+double radians(double deg)
+{
+    return deg / kDegreesPerRadian;
+}
 
 }  // namespace
 
 SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg)
 {
-    const BodyPlace place = body == SkyBody::sun ? ephemeris.sun(mjd) : ephemeris.moon(mjd);
-    const TopocentricVector seen = topocentric_vector(ephemeris, place, mjd, latitude_deg, longitude_deg);
-    const double radius = body == SkyBody::sun ? kSunRadiusKm : kMoonRadiusKm;
-    return {seen.altitude_deg(latitude_deg), std::asin(radius / seen.distance_km()) * kDegreesPerRadian};
+    BodyPlace place{};
+    double radius = body == SkyBody::sun ? kSunRadiusKm : kMoonRadiusKm;
+    if (body == SkyBody::sun) {
+        place = ephemeris.sun(mjd);
+    } else if (body == SkyBody::moon) {
+        place = ephemeris.moon(mjd);
+    } else {
+        const Planet planet = static_cast<Planet>(static_cast<int>(body) - static_cast<int>(SkyBody::mercury));
+        const std::optional<PlanetPlace> p = ephemeris.planet(planet, mjd);
+        if (!p) {
+            return {NAN, NAN};
+        }
+        place = p->place;
+        radius = planet_radius_km(planet);
+    }
+    // The body and the site in the equator of date, km, the x axis on the
+    // site's meridian: the hour angle replaces the right ascension.
+    const double hour_angle =
+        radians(kDegreesPerHour * (ephemeris.local_sidereal_time_hours(mjd, longitude_deg) - place.ra_hours));
+    const double dec = radians(place.dec_deg);
+    const double d = place.distance_km;
+    const double bx = d * std::cos(dec) * std::cos(hour_angle);
+    const double by = -d * std::cos(dec) * std::sin(hour_angle);
+    const double bz = d * std::sin(dec);
+    const double lat = radians(latitude_deg);
+    const double axis = 1 - kFlattening;
+    const double c = 1 / std::sqrt(std::cos(lat) * std::cos(lat) + axis * axis * std::sin(lat) * std::sin(lat));
+    const double sx = kEquatorialRadiusKm * c * std::cos(lat);
+    const double sz = kEquatorialRadiusKm * axis * axis * c * std::sin(lat);
+    const double x = bx - sx, y = by, z = bz - sz;
+    const double seen = std::sqrt(x * x + y * y + z * z);
+    // Up along the geodetic vertical.
+    const double up = (x * std::cos(lat) + z * std::sin(lat)) / seen;
+    return {std::asin(std::clamp(up, -1.0, 1.0)) * kDegreesPerRadian, std::asin(radius / seen) * kDegreesPerRadian};
 }
 
-RiseSet topocentric_crossings(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
-                              double longitude_deg, double altitude_deg, bool upper_limb)
+TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
+                               double longitude_deg)
+    : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), latitude_deg_(latitude_deg),
+      longitude_deg_(longitude_deg)
 {
-    const auto above = [&](double fraction) {
-        const SeenBody s = seen_body(ephemeris, body, midnight_mjd + fraction, latitude_deg, longitude_deg);
-        return s.altitude_deg + (upper_limb ? s.semi_diameter_deg : 0) - altitude_deg;
-    };
-    std::array<double, kSamples> samples{};
-    for (int h = 0; h < kSamples; ++h) {
-        samples[h] = above(h / kHours);
+    const bool planet = body != SkyBody::sun && body != SkyBody::moon;
+    samples_taken_ = planet ? kPlanetSamples : kSamples;
+    step_days_ = (planet ? kPlanetSampleHours : 1) / kHours;
+    for (int h = 0; h < samples_taken_; ++h) {
+        samples_[h] = seen_body(ephemeris_, body_, midnight_mjd_ + h * step_days_, latitude_deg_, longitude_deg_);
+    }
+}
+
+double TopocentricDay::above(double fraction, double altitude_deg, bool upper_limb) const
+{
+    const SeenBody s = seen_body(ephemeris_, body_, midnight_mjd_ + fraction, latitude_deg_, longitude_deg_);
+    return s.altitude_deg + (upper_limb ? s.semi_diameter_deg : 0) - altitude_deg;
+}
+
+RiseSet TopocentricDay::crossings(double altitude_deg, bool upper_limb) const
+{
+    const auto above = [&](double fraction) { return this->above(fraction, altitude_deg, upper_limb); };
+    double samples[kSamples];
+    for (int h = 0; h < samples_taken_; ++h) {
+        samples[h] = samples_[h].altitude_deg + (upper_limb ? samples_[h].semi_diameter_deg : 0) - altitude_deg;
     }
     RiseSet found;
-    for (int h = 0; h + 1 < kSamples && !(found.rise && found.set); ++h) {
+    for (int h = 0; h + 1 < samples_taken_ && !(found.rise && found.set); ++h) {
         const bool rising = samples[h] < 0 && samples[h + 1] >= 0;
         const bool setting = samples[h] >= 0 && samples[h + 1] < 0;
         if (!(rising && !found.rise) && !(setting && !found.set)) {
@@ -51,7 +104,7 @@ RiseSet topocentric_crossings(const Ephemeris& ephemeris, SkyBody body, double m
         // put halved each time it stays, so both ends close in. Done when
         // the secant's estimate of the distance to the crossing is within
         // the tolerance.
-        double low = h / kHours, high = (h + 1) / kHours;
+        double low = h * step_days_, high = (h + 1) * step_days_;
         double f_low = samples[h], f_high = samples[h + 1];
         int kept = 0;  // -1: low kept last time, 1: high kept
         for (int step = 0; step < kMaxSteps && high - low > kToleranceDays; ++step) {

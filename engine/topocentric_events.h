@@ -16,23 +16,52 @@ namespace velnor {
 // altitude with a mean semi-diameter and parallax); a twilight or an asked
 // Sun altitude is the Sun's centre at that altitude, geometric.
 
-enum class SkyBody { sun, moon };
+// The Sun, the Moon, and the planets after them in kPlanets' order.
+enum class SkyBody { sun, moon, mercury, venus, mars, jupiter, saturn, uranus, neptune };
+
+inline SkyBody planet_body(Planet planet)
+{
+    return static_cast<SkyBody>(static_cast<int>(SkyBody::mercury) + static_cast<int>(planet));
+}
 
 // A body's place seen from the site at `mjd` (MJD, UT): the altitude of
 // its centre, degrees, geometric, and its apparent semi-diameter, degrees.
+// A planet from an ephemeris without planets has NaN for both.
 struct SeenBody {
     double altitude_deg;
     double semi_diameter_deg;
 };
 SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg);
 
-// The first upward and the first downward crossing on the local day from
-// `midnight_mjd` (day fractions 0 to 1, as the observer answers) of the
-// body's upper limb (`upper_limb`) or centre through `altitude_deg`, for a
-// site at `latitude_deg` (north positive) and `longitude_deg` (WEST
-// positive). The day is sampled every hour: a body that rises and sets
-// again within one hour (near a pole, rarely) is not seen to.
-RiseSet topocentric_crossings(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
-                              double longitude_deg, double altitude_deg, bool upper_limb);
+// One body over the local day from `midnight_mjd` at a site at
+// `latitude_deg` (north positive) and `longitude_deg` (WEST positive),
+// sampled every whole hour (the Sun and the Moon) or every two (a planet,
+// which turns with the stars) once for all the altitudes asked of it (the
+// Sun's rise, three twilights and any asked altitudes read the same
+// samples). Holds `ephemeris`, which must outlive it.
+class TopocentricDay {
+public:
+    TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
+                   double longitude_deg);
+
+    // The first upward and the first downward crossing on the day (day
+    // fractions 0 to 1, as the observer answers) of the body's upper limb
+    // (`upper_limb`) or centre through `altitude_deg`. A body that rises
+    // and sets again between two samples (near a pole, rarely) is not seen
+    // to.
+    RiseSet crossings(double altitude_deg, bool upper_limb) const;
+
+private:
+    static constexpr int kSamples = 25;  // at most: every whole hour, 0 to 24
+
+    double above(double fraction, double altitude_deg, bool upper_limb) const;
+
+    const Ephemeris& ephemeris_;
+    SkyBody body_;
+    double midnight_mjd_, latitude_deg_, longitude_deg_;
+    int samples_taken_;  // 25, or 13 every two hours
+    double step_days_;
+    SeenBody samples_[kSamples];
+};
 
 }  // namespace velnor

@@ -3,8 +3,10 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/angles.h"
 #include "engine/delta_t.h"
@@ -17,73 +19,244 @@ constexpr double kMjdZero = ERFA_DJM0;  // the Julian Date of MJD 0
 constexpr double kAstronomicalUnitKm = ERFA_DAU / 1000;
 constexpr double kHoursPerRadian = 12 / ERFA_DPI;
 
-// The equator and equinox of date, and the equation of the origins: the
-// nutation series alone costs more than both bodies, and it moves by
-// milliarcseconds an hour, so it is evaluated at each whole TT day and
-// read in between on the straight line through the two days around the
-// instant (its fastest term, of 13.7 days and 0.2", strays from that line
-// by 6 milliarcseconds at most).
+// The series are read at fixed nodes of TT and the bodies read between
+// them, so that a search asking hundreds of instants a day costs a few
+// series evaluations, and every answer depends on its instant alone (not
+// on what was asked before). Node spacings, days, and what the reading
+// between costs:
+// - the equator and equinox of date and the equation of the origins, on
+//   the cubic through four nodes two days apart (the two around the
+//   instant and one more each side): the nutation's terms of 13.7, 9.1
+//   and 5.6 days leave some 5 milliarcseconds;
+// - the Earth (eraEpv00), cubic Hermite on position and velocity between
+//   nodes four days apart: the Moon's 4700 km pull on the Earth, the
+//   fastest motion in it, leaves 12 milliarcseconds;
+// - the Moon (eraMoon98), cubic Hermite between quarter days: its orbit's
+//   13 degrees a day leave 6 milliarcseconds.
+// Velocities (for light time and aberration, where a part in 10^4 is
+// nothing) on the straight line.
+constexpr double kFrameNodeDays = 2;
+constexpr double kEarthNodeDays = 4;
+constexpr double kMoonNodeDays = 0.25;
+// - the planets (eraPlan94), heliocentric, cubic Hermite between whole
+//   days: Mercury's 4 degrees a day leave some 15 milliarcseconds.
+constexpr double kPlanetNodeDays = 1;
+
 struct Frame {
-    double rbpn[3][3];       // GCRS to true equator and equinox of date
-    double obliquity_rad;    // true obliquity of the ecliptic
-    double origins_rad;      // equation of the origins
+    double rbpn[3][3];     // GCRS to true equator and equinox of date
+    double obliquity_rad;  // true obliquity of the ecliptic
+    double origins_rad;    // equation of the origins
 };
 
-Frame frame_on_day(double day)
+Frame frame_at_node(double tt)
 {
     Frame f{};
     double dpsi = 0, deps = 0, epsa = 0;
     double rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
-    eraPn06a(kMjdZero, day, &dpsi, &deps, &epsa, rb, rp, rbp, rn, f.rbpn);
+    eraPn06a(kMjdZero, tt, &dpsi, &deps, &epsa, rb, rp, rbp, rn, f.rbpn);
     f.obliquity_rad = epsa + deps;
-    f.origins_rad = eraEors(f.rbpn, eraS06(kMjdZero, day, f.rbpn[2][0], f.rbpn[2][1]));
+    f.origins_rad = eraEors(f.rbpn, eraS06(kMjdZero, tt, f.rbpn[2][0], f.rbpn[2][1]));
     return f;
 }
 
-// Day frames last asked on this thread: the searches ask the same few
-// days again and again.
-const Frame& cached_frame(double day)
+// Position and velocity, AU and AU a day.
+struct Motion {
+    double p[3];
+    double v[3];
+};
+
+// The Earth's heliocentric and barycentric motion.
+struct EarthMotion {
+    Motion helio;
+    Motion bary;
+};
+
+EarthMotion earth_at_node(double tt)
+{
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(kMjdZero, tt, pvh, pvb);
+    EarthMotion e{};
+    for (int i = 0; i < 3; ++i) {
+        e.helio.p[i] = pvh[0][i];
+        e.helio.v[i] = pvh[1][i];
+        e.bary.p[i] = pvb[0][i];
+        e.bary.v[i] = pvb[1][i];
+    }
+    return e;
+}
+
+Motion moon_at_node(double tt)
+{
+    double pv[2][3];
+    eraMoon98(kMjdZero, tt, pv);
+    Motion m{};
+    for (int i = 0; i < 3; ++i) {
+        m.p[i] = pv[0][i];
+        m.v[i] = pv[1][i];
+    }
+    return m;
+}
+
+// A planet's heliocentric motion, eraPlan94's number `N`.
+template <int N>
+Motion planet_at_node(double tt)
+{
+    double pv[2][3];
+    eraPlan94(kMjdZero, tt, N, pv);
+    Motion m{};
+    for (int i = 0; i < 3; ++i) {
+        m.p[i] = pv[0][i];
+        m.v[i] = pv[1][i];
+    }
+    return m;
+}
+
+// The values at the nodes last asked on this thread, one slot per node
+// number modulo the size: enough for a whole year's nodes, which a year's
+// figures ask in turn (the period's phases and seasons, then each row).
+template <typename Value, Value (*at_node)(double), std::int64_t kSlots = 2048>
+const Value& node_value(std::int64_t node, double spacing_days)
 {
     struct Slot {
-        double day;
-        Frame frame;
+        std::int64_t node;
+        bool held;
+        Value value;
     };
-    constexpr std::size_t kSlots = 4;
-    thread_local std::array<Slot, kSlots> slots{{{NAN, {}}, {NAN, {}}, {NAN, {}}, {NAN, {}}}};
-    thread_local std::size_t next = 0;
-    for (const Slot& s : slots) {
-        if (s.day == day) {
-            return s.frame;
-        }
+    thread_local std::array<Slot, kSlots> slots{};
+    Slot& s = slots[static_cast<std::size_t>(((node % kSlots) + kSlots) % kSlots)];
+    if (!s.held || s.node != node) {
+        s = {node, true, at_node(static_cast<double>(node) * spacing_days)};
     }
-    Slot& s = slots[next];
-    next = (next + 1) % kSlots;
-    s = {day, frame_on_day(day)};
-    return s.frame;
+    return s.value;
 }
 
-Frame frame_at(double tt_mjd)
+// Where `tt` lies among the nodes: the node before it and the fraction on.
+struct Between {
+    std::int64_t node;
+    double t;
+};
+
+Between between(double tt, double spacing_days)
 {
-    const double day = std::floor(tt_mjd);
-    const double t = tt_mjd - day;
-    const Frame a = cached_frame(day);
-    const Frame& b = cached_frame(day + 1);
+    const double n = std::floor(tt / spacing_days);
+    return {static_cast<std::int64_t>(n), tt / spacing_days - n};
+}
+
+Frame frame_between(double tt)
+{
+    const Between at = between(tt, kFrameNodeDays);
+    // Lagrange's weights of the nodes at -1, 0, 1, 2 for the point at t.
+    const double t = at.t;
+    const double w[4] = {-t * (t - 1) * (t - 2) / 6, (t + 1) * (t - 1) * (t - 2) / 2, -(t + 1) * t * (t - 2) / 2,
+                         (t + 1) * t * (t - 1) / 6};
     Frame f{};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            f.rbpn[i][j] = a.rbpn[i][j] + t * (b.rbpn[i][j] - a.rbpn[i][j]);
+    for (int k = 0; k < 4; ++k) {
+        const Frame& n = node_value<Frame, frame_at_node>(at.node - 1 + k, kFrameNodeDays);
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                f.rbpn[i][j] += w[k] * n.rbpn[i][j];
+            }
         }
+        f.obliquity_rad += w[k] * n.obliquity_rad;
+        f.origins_rad += w[k] * n.origins_rad;
     }
-    f.obliquity_rad = a.obliquity_rad + t * (b.obliquity_rad - a.obliquity_rad);
-    f.origins_rad = a.origins_rad + t * (b.origins_rad - a.origins_rad);
     return f;
+}
+
+// A place and the sidereal time are asked at one instant in turn: the
+// frame of the last instant is kept.
+const Frame& frame_at(double tt)
+{
+    thread_local double last_tt = NAN;
+    thread_local Frame last{};
+    if (tt != last_tt) {
+        last = frame_between(tt);
+        last_tt = tt;
+    }
+    return last;
+}
+
+// TT of a UT instant, the last one kept likewise.
+double terrestrial_mjd(double mjd)
+{
+    thread_local double last_mjd = NAN;
+    thread_local double last_tt = NAN;
+    if (mjd != last_mjd) {
+        last_tt = mjd + delta_t_days(mjd);
+        last_mjd = mjd;
+    }
+    return last_tt;
+}
+
+// The cubic through two nodes' positions with their velocities, read at
+// fraction t of the way; the velocity on the straight line.
+Motion hermite(const Motion& a, const Motion& b, double t, double spacing_days)
+{
+    const double t2 = t * t, t3 = t2 * t;
+    const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+    Motion m{};
+    for (int i = 0; i < 3; ++i) {
+        m.p[i] = h00 * a.p[i] + h10 * spacing_days * a.v[i] + h01 * b.p[i] + h11 * spacing_days * b.v[i];
+        m.v[i] = a.v[i] + t * (b.v[i] - a.v[i]);
+    }
+    return m;
+}
+
+EarthMotion earth_at(double tt)
+{
+    const Between at = between(tt, kEarthNodeDays);
+    const EarthMotion a = node_value<EarthMotion, earth_at_node>(at.node, kEarthNodeDays);
+    const EarthMotion& b = node_value<EarthMotion, earth_at_node>(at.node + 1, kEarthNodeDays);
+    return {hermite(a.helio, b.helio, at.t, kEarthNodeDays), hermite(a.bary, b.bary, at.t, kEarthNodeDays)};
+}
+
+Motion moon_at(double tt)
+{
+    const Between at = between(tt, kMoonNodeDays);
+    const Motion a = node_value<Motion, moon_at_node>(at.node, kMoonNodeDays);
+    const Motion& b = node_value<Motion, moon_at_node>(at.node + 1, kMoonNodeDays);
+    return hermite(a, b, at.t, kMoonNodeDays);
+}
+
+template <int N>
+Motion planet_between(double tt)
+{
+    constexpr std::int64_t kPlanetSlots = 512;
+    const Between at = between(tt, kPlanetNodeDays);
+    const Motion a = node_value<Motion, planet_at_node<N>, kPlanetSlots>(at.node, kPlanetNodeDays);
+    const Motion& b = node_value<Motion, planet_at_node<N>, kPlanetSlots>(at.node + 1, kPlanetNodeDays);
+    return hermite(a, b, at.t, kPlanetNodeDays);
+}
+
+// eraPlan94's numbering: 1 Mercury, 2 Venus, 3 the Earth-Moon barycentre,
+// 4 Mars ... 8 Neptune.
+Motion planet_motion(Planet planet, double tt)
+{
+    switch (planet) {
+    case Planet::mercury:
+        return planet_between<1>(tt);
+    case Planet::venus:
+        return planet_between<2>(tt);
+    case Planet::mars:
+        return planet_between<4>(tt);
+    case Planet::jupiter:
+        return planet_between<5>(tt);
+    case Planet::saturn:
+        return planet_between<6>(tt);
+    case Planet::uranus:
+        return planet_between<7>(tt);
+    case Planet::neptune:
+        return planet_between<8>(tt);
+    }
+    return {};
 }
 
 // The place of a direction in the GCRS, `distance_au` away, as of date.
-BodyPlace place_of(double gcrs[3], double distance_au, Frame f)
+BodyPlace place_of(double gcrs[3], double distance_au, const Frame& f)
 {
     double p[3];
-    eraRxp(f.rbpn, gcrs, p);
+    // ERFA's prototypes take no const; it only reads the matrix.
+    eraRxp(const_cast<double(*)[3]>(f.rbpn), gcrs, p);
     double ra = 0, dec = 0;
     eraC2s(p, &ra, &dec);
     const double c = std::cos(f.obliquity_rad);
@@ -100,22 +273,20 @@ class PreciseEphemeris final : public Ephemeris {
 public:
     BodyPlace sun(double mjd) const override
     {
-        const double tt = mjd + delta_t_days(mjd);
-        double pvh[2][3], pvb[2][3];
-        eraEpv00(kMjdZero, tt, pvh, pvb);
+        const double tt = terrestrial_mjd(mjd);
+        EarthMotion e = earth_at(tt);
         // The Sun's barycentric place, light time back, from the Earth's now.
         double p[3];
-        const double distance = eraPm(pvh[0]);
-        const double light_days = distance / ERFA_DC;
+        const double light_days = eraPm(e.helio.p) / ERFA_DC;
         for (int i = 0; i < 3; ++i) {
-            const double sun_now = pvb[0][i] - pvh[0][i];
-            const double sun_velocity = pvb[1][i] - pvh[1][i];
-            p[i] = sun_now - light_days * sun_velocity - pvb[0][i];
+            const double sun_now = e.bary.p[i] - e.helio.p[i];
+            const double sun_velocity = e.bary.v[i] - e.helio.v[i];
+            p[i] = sun_now - light_days * sun_velocity - e.bary.p[i];
         }
         double s = 0, unit[3];
         eraPn(p, &s, unit);
         double v[3];
-        eraSxp(1 / ERFA_DC, pvb[1], v);
+        eraSxp(1 / ERFA_DC, e.bary.v, v);
         const double bm1 = std::sqrt(1 - eraPdp(v, v));
         double seen[3];
         eraAb(unit, v, s, bm1, seen);
@@ -124,20 +295,56 @@ public:
 
     BodyPlace moon(double mjd) const override
     {
-        const double tt = mjd + delta_t_days(mjd);
-        double pv[2][3];
-        eraMoon98(kMjdZero, tt, pv);
-        const double light_days = eraPm(pv[0]) / ERFA_DC;
+        const double tt = terrestrial_mjd(mjd);
+        const Motion m = moon_at(tt);
+        const double light_days = eraPm(const_cast<double*>(m.p)) / ERFA_DC;
         double p[3];
         for (int i = 0; i < 3; ++i) {
-            p[i] = pv[0][i] - light_days * pv[1][i];
+            p[i] = m.p[i] - light_days * m.v[i];
         }
         return place_of(p, eraPm(p), frame_at(tt));
     }
 
+    std::optional<PlanetPlace> planet(Planet planet, double mjd) const override
+    {
+        const double tt = terrestrial_mjd(mjd);
+        const EarthMotion e = earth_at(tt);
+        Motion m{};
+        double geo[3] = {0, 0, 0};
+        double light_days = 0;
+        // Light time: three rounds settle it to far under a millisecond.
+        for (int round = 0; round < 3; ++round) {
+            m = planet_motion(planet, tt - light_days);
+            for (int i = 0; i < 3; ++i) {
+                geo[i] = m.p[i] - e.helio.p[i];
+            }
+            light_days = eraPm(geo) / ERFA_DC;
+        }
+        double s = 0, unit[3];
+        eraPn(geo, &s, unit);
+        double v[3];
+        eraSxp(1 / ERFA_DC, const_cast<double*>(e.bary.v), v);
+        const double bm1 = std::sqrt(1 - eraPdp(v, v));
+        double seen[3];
+        eraAb(unit, v, s, bm1, seen);
+        const double r = eraPm(m.p);
+        const double earth_r = eraPm(const_cast<double*>(e.helio.p));
+        const double cos_phase = (r * r + s * s - earth_r * earth_r) / (2 * r * s);
+        double tilt = 0;
+        if (planet == Planet::saturn) {
+            // Saturn's north pole, ICRF: right ascension 40.589 degrees,
+            // declination 83.537 (IAU WGCCRE 2015 at J2000).
+            double pole[3];
+            eraS2c(40.589 / kDegreesPerRadian, 83.537 / kDegreesPerRadian, pole);
+            tilt = std::asin(-eraPdp(unit, pole)) * kDegreesPerRadian;
+        }
+        return PlanetPlace{place_of(seen, s, frame_at(tt)), r, s,
+                           std::acos(std::clamp(cos_phase, -1.0, 1.0)) * kDegreesPerRadian, tilt};
+    }
+
     double local_sidereal_time_hours(double mjd, double longitude_deg) const override
     {
-        const Frame f = frame_at(mjd + delta_t_days(mjd));
+        const Frame& f = frame_at(terrestrial_mjd(mjd));
         const double gast = eraEra00(kMjdZero, mjd) - f.origins_rad;
         const double local = eraAnp(gast - longitude_deg / kDegreesPerRadian);
         return local * kHoursPerRadian;

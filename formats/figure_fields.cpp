@@ -43,6 +43,7 @@ constexpr const char* kTransitSuffixes[] = {"_altitude_deg", "_state"};
 constexpr const char* kAgeNames[] = {"moon_age_days"};
 constexpr const char* kDistanceNames[] = {"moon_distance_km", "moon_diameter_arcmin"};
 constexpr const char* kSolunarNames[] = {"solunar_major", "solunar_minor"};
+constexpr const char* kPlanetNumberSuffixes[] = {"_magnitude", "_elongation_deg", "_state"};
 // A row without a transit, or (on a day longer than 24 hours) with two,
 // of which the first is given.
 constexpr std::string_view kNoTransitText = "none";
@@ -141,6 +142,12 @@ FieldValue spans_value(const OleDate& row_date, bool by_night, const std::vector
     return value;
 }
 
+// A number, or none for NaN (a planet from an ephemeris without them).
+FieldValue number_or_none(double value)
+{
+    return std::isnan(value) ? FieldValue{} : number_value(value);
+}
+
 void add_names(std::vector<std::string>& names, bool asked, const auto& list)
 {
     if (asked) {
@@ -216,6 +223,19 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
     add_names(names, request.moon_age, kAgeNames);
     add_names(names, request.moon_distance, kDistanceNames);
     add_names(names, request.solunar, kSolunarNames);
+    for (const Planet planet : request.planets) {
+        const std::string prefix(planet_name(planet));
+        add_clock_time_names(names, prefix + "_rise", zoned);
+        add_clock_time_names(names, prefix + "_transit", zoned);
+        names.push_back(prefix + "_transit_altitude_deg");
+        add_clock_time_names(names, prefix + "_set", zoned);
+        for (const char* suffix : kPlanetNumberSuffixes) {
+            names.push_back(prefix + suffix);
+        }
+        if (by_night) {
+            names.push_back(prefix + "_dark_duration");
+        }
+    }
     return names;
 }
 
@@ -262,6 +282,18 @@ std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_nig
     if (f.solunar) {
         values.push_back(spans_value(row_date, by_night, f.solunar->major, shown));
         values.push_back(spans_value(row_date, by_night, f.solunar->minor, shown));
+    }
+    for (const RowPlanet& p : f.planets) {
+        add_clock_time(values, clock_time_of(row_date, by_night, p.rise), shown);
+        add_clock_time(values, clock_time_of(row_date, by_night, p.transit), shown);
+        values.push_back(number_or_none(p.transit_altitude_deg));
+        add_clock_time(values, clock_time_of(row_date, by_night, p.set), shown);
+        values.push_back(number_or_none(p.magnitude));
+        values.push_back(number_or_none(p.elongation_deg));
+        values.push_back(state_value(p.state));
+        if (by_night) {
+            values.push_back(text_value(duration_text(p.nautical_night_up_seconds)));
+        }
     }
     return values;
 }

@@ -4,18 +4,20 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dates/day_count.h"
+#include "dates/time_units.h"
+#include "dates/zone_clock.h"
 #include "engine/astro.h"
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_age.h"
 #include "engine/moon_distance.h"
+#include "engine/planet_day.h"
 #include "engine/principal_phases.h"
 #include "engine/sky_events.h"
 #include "engine/solunar_periods.h"
-#include "dates/day_count.h"
-#include "dates/time_units.h"
+#include "engine/topocentric_events.h"
 #include "tables/clock_text.h"
 #include "tables/event_records.h"
-#include "dates/zone_clock.h"
 
 namespace velnor {
 
@@ -204,8 +206,8 @@ std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date,
     const DayEvents& e = date.events;
     const std::int64_t end = end_unix(date.midnight_unix, date.length_days);
     std::vector<Crossing> crossings;
-    for (const double at : values_between(events, kind_index(EventKind::sunrise), date.midnight_unix, end,
-                                          date.midnight_unix)) {
+    for (const double at :
+         values_between(events, kind_index(EventKind::sunrise), date.midnight_unix, end, date.midnight_unix)) {
         add_crossing(crossings, at, true);
     }
     for (const double at :
@@ -231,10 +233,12 @@ std::vector<RowSpan> moon_up_spans(const RunParameters& p, const PeriodRow& row,
         // Moon, which that night's row prints.
         const std::int64_t row_end = end_unix(row.start_unix, row.length_days);
         const std::int64_t night_end = end_unix(row.start_unix, end) + 1;
-        for (const double at : values_between(events, kind_index(EventKind::moonrise), row_end, night_end, row.start_unix)) {
+        for (const double at :
+             values_between(events, kind_index(EventKind::moonrise), row_end, night_end, row.start_unix)) {
             crossings.push_back({at, true});
         }
-        for (const double at : values_between(events, kind_index(EventKind::moonset), row_end, night_end, row.start_unix)) {
+        for (const double at :
+             values_between(events, kind_index(EventKind::moonset), row_end, night_end, row.start_unix)) {
             crossings.push_back({at, false});
         }
     }
@@ -269,9 +273,9 @@ std::vector<RowSpan> astronomical_night_spans(const RunParameters& p, const Peri
     sort_by_time(crossings);
     // Dark is the Sun below the threshold: the opposite of "up".
     const std::optional<bool> above = above_all_along(state);
-    const bool dark = up_at_start(
-        crossings, above ? std::optional<bool>(!*above) : std::nullopt,
-        !above_threshold_at(p, astro::kSun, astro::kAstronomicalTwilightAltitude, row.start_mjd));
+    const bool dark =
+        up_at_start(crossings, above ? std::optional<bool>(!*above) : std::nullopt,
+                    !above_threshold_at(p, astro::kSun, astro::kAstronomicalTwilightAltitude, row.start_mjd));
     return clipped(up_spans(crossings, dark, 0, std::max(row.length_days, high)), low, high);
 }
 
@@ -361,6 +365,84 @@ std::int64_t span_length_seconds(const RowSpan& span)
 
 namespace {
 
+constexpr double kNoTime = -1;
+
+// The spans of [0, length] a body is up in, from its rise and set within
+// them and whether it is up at the start.
+std::vector<RowSpan> up_spans(double rise, double set, bool up_at_start, double length)
+{
+    std::vector<RowSpan> spans;
+    if (rise >= 0 && set >= 0) {
+        if (rise < set) {
+            spans.push_back({rise, set});
+        } else {
+            spans.push_back({0, set});
+            spans.push_back({rise, length});
+        }
+    } else if (rise >= 0) {
+        spans.push_back({rise, length});
+    } else if (set >= 0) {
+        spans.push_back({0, set});
+    } else if (up_at_start) {
+        spans.push_back({0, length});
+    }
+    return spans;
+}
+
+void add_planets(const RunParameters& p, const FigureRequest& request, const PeriodRow& row, ObserverFigures& f)
+{
+    const Ephemeris& e = figure_ephemeris(p);
+    const double limb = limb_rise_altitude_deg(p);
+    const double look_mjd = row.start_mjd + moon_instant(row, p.by_night);
+    for (const Planet planet : request.planets) {
+        const std::optional<PlanetLook> look = planet_look(e, planet, look_mjd);
+        if (!look) {
+            // An ephemeris without planets: the planet's fields stay empty.
+            f.planets.push_back({planet, kNoTime, kNoTime, kNoTime, NAN, NAN, NAN, EventState::occurs, 0});
+            continue;
+        }
+        const PlanetDay day = planet_day(e, planet, row.start_mjd, p.latitude, p.longitude, limb);
+        RowPlanet r{planet,
+                    day.rise.value_or(kNoTime),
+                    day.transit.value_or(kNoTime),
+                    day.set.value_or(kNoTime),
+                    day.transit_altitude_deg,
+                    look->magnitude,
+                    look->elongation_deg,
+                    EventState::occurs,
+                    0};
+        // A named zone's 23-hour date: what falls in its last hour is the
+        // next row's. (A 25-hour date's last hour is searched by no row.)
+        for (double* time : {&r.rise, &r.transit, &r.set}) {
+            if (*time >= row.length_days) {
+                *time = kNoTime;
+            }
+        }
+        const SeenBody start = seen_body(e, planet_body(planet), row.start_mjd, p.latitude, p.longitude);
+        const bool up_at_start = start.altitude_deg + start.semi_diameter_deg >= limb;
+        if (r.rise < 0 && r.set < 0) {
+            r.state = up_at_start ? EventState::up : EventState::down;
+        } else if (r.rise < 0 || r.set < 0) {
+            r.state = EventState::crosses;
+        }
+        if (p.by_night) {
+            const DayEvents& v = row.values;
+            const double dusk = printed(v.nautical_dusk) ? v.nautical_dusk : 0.0;
+            const double dawn = printed(v.nautical_dawn) ? v.nautical_dawn : 1.0;
+            // With neither printed the Sun stays on one side of -12
+            // degrees all night: dark all night or not at all.
+            const bool never_dark =
+                !printed(v.nautical_dusk) && !printed(v.nautical_dawn) && f.nautical_state != EventState::down;
+            if (!never_dark && dusk < dawn) {
+                const std::vector<RowSpan> night{{dusk, dawn}};
+                r.nautical_night_up_seconds =
+                    total_seconds(subtracted(night, subtracted(night, up_spans(r.rise, r.set, up_at_start, 1.0))));
+            }
+        }
+        f.planets.push_back(r);
+    }
+}
+
 ObserverFigures row_figures(const RunParameters& params, const FigureRequest& request, const PeriodRow& row,
                             const PeriodEvents& events, const std::vector<PhaseInstant>* period_phases)
 {
@@ -381,8 +463,7 @@ ObserverFigures row_figures(const RunParameters& params, const FigureRequest& re
         // of it names its instant.
         const std::int64_t midnight_reading = unix_seconds_of_ole_day(whole_ole_day(row.date));
         const std::int64_t row_reading = midnight_reading + (p.by_night ? kSecondsPerHalfDay : 0);
-        const std::int64_t shift =
-            (row_reading - row.start_unix) - (midnight_reading - row.today.midnight_unix);
+        const std::int64_t shift = (row_reading - row.start_unix) - (midnight_reading - row.today.midnight_unix);
         if (shift != 0) {
             f.solar_noon->day_fraction += static_cast<double>(shift) / kSecondsPerDay;
         }
@@ -408,6 +489,7 @@ ObserverFigures row_figures(const RunParameters& params, const FigureRequest& re
     }
     f.sun_altitudes = altitude_crossings(p, request, row, events);
     add_moon_figures(p, request, row, period_phases, f);
+    add_planets(p, request, row, f);
     return f;
 }
 

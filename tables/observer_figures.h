@@ -7,6 +7,7 @@
 #include "engine/event_state.h"
 #include "engine/moon_phase.h"
 #include "engine/moon_transit.h"
+#include "engine/planets.h"
 #include "engine/sun_transit.h"
 #include "tables/period_events.h"
 #include "tables/period_walk.h"
@@ -45,6 +46,8 @@ struct FigureRequest {
     bool meteor_showers = false;
     bool supermoons = false;
     double core_altitude_deg = 10;
+    // The planets asked for (--planets), in the order of kPlanets, none twice.
+    std::vector<Planet> planets{};
 };
 
 // A stretch of a row, begin < end, in the row's counting.
@@ -68,6 +71,26 @@ struct AltitudeCrossings {
 struct RowTransits {
     std::vector<MoonTransit> upper;
     std::vector<MoonTransit> lower;
+};
+
+// One planet within a row, on the run's figure ephemeris: its rise, upper
+// transit and set (the upper limb at the run's rise and set altitude of a
+// limb, as --ephemeris precise takes the Sun's) in the row's counting,
+// negative for none; the altitude of its centre at the transit (NaN
+// without one); its magnitude and elongation from the Sun at the instant
+// the Moon's phase is given for; why its rise or set is missing, as the
+// other pairs' states; by night the seconds it is up while the Sun's
+// centre is below -12 degrees, between the printed nautical dusk and dawn.
+struct RowPlanet {
+    Planet planet;
+    double rise;
+    double transit;
+    double set;
+    double transit_altitude_deg;
+    double magnitude;
+    double elongation_deg;
+    EventState state;
+    std::int64_t nautical_night_up_seconds;
 };
 
 struct SolunarSpans {
@@ -140,6 +163,10 @@ struct ObserverFigures {
     std::optional<double> moon_age_days;
     std::optional<double> moon_distance_km;
     std::optional<SolunarSpans> solunar;
+
+    // One per asked planet, in the order asked; from an ephemeris without
+    // planets every time negative and every number NaN.
+    std::vector<RowPlanet> planets;
 };
 
 // The figures of one row of the run `params` (its site and layout), each

@@ -33,7 +33,13 @@ struct Question {
 // run's event ephemeris from the same local midnight.
 class DayAsker {
 public:
-    DayAsker(const SkyDate& day, const RunParameters& p) : day_(day), p_(p) {}
+    DayAsker(const SkyDate& day, const RunParameters& p) : day_(day), p_(p)
+    {
+        if (p.event_ephemeris) {
+            sun_.emplace(*p.event_ephemeris, SkyBody::sun, day.midnight_mjd(), p.latitude, p.longitude);
+            moon_.emplace(*p.event_ephemeris, SkyBody::moon, day.midnight_mjd(), p.latitude, p.longitude);
+        }
+    }
 
     RiseSet moon() const
     {
@@ -55,12 +61,13 @@ public:
 private:
     RiseSet crossings(SkyBody body, double altitude_deg, bool upper_limb) const
     {
-        return topocentric_crossings(*p_.event_ephemeris, body, day_.midnight_mjd(), p_.latitude, p_.longitude,
-                                     altitude_deg, upper_limb);
+        return (body == SkyBody::sun ? *sun_ : *moon_).crossings(altitude_deg, upper_limb);
     }
 
     const SkyDate& day_;
     const RunParameters& p_;
+    std::optional<TopocentricDay> sun_;
+    std::optional<TopocentricDay> moon_;
 };
 
 // Every answer of one observer's day: the ten events, then each asked
@@ -74,10 +81,9 @@ std::vector<Question> day_answers(const SkyDate& date, const RunParameters& para
     const DawnDusk civil = day.sun_crossings(astro::kCivilTwilightAltitude);
     const DawnDusk nautical = day.sun_crossings(astro::kNauticalTwilightAltitude);
     const DawnDusk astronomical = day.sun_crossings(astro::kAstronomicalTwilightAltitude);
-    std::vector<Question> out{{0, moon.rise},        {1, moon.set},      {2, sun.rise},
-                              {3, sun.set},          {4, civil.dawn},    {5, civil.dusk},
-                              {6, nautical.dawn},    {7, nautical.dusk}, {8, astronomical.dawn},
-                              {9, astronomical.dusk}};
+    std::vector<Question> out{{0, moon.rise},         {1, moon.set},         {2, sun.rise},      {3, sun.set},
+                              {4, civil.dawn},        {5, civil.dusk},       {6, nautical.dawn}, {7, nautical.dusk},
+                              {8, astronomical.dawn}, {9, astronomical.dusk}};
     for (std::size_t i = 0; i < sun_altitudes_deg.size(); ++i) {
         const DawnDusk c = day.sun_crossings(sun_altitudes_deg[i]);
         out.push_back({altitude_dawn_kind(i), c.dawn});
@@ -91,8 +97,7 @@ public:
     Asker(const RunParameters& params, const RunClock& clock, const std::vector<double>& altitudes, astro& observer,
           PeriodEvents& events)
         : params_(params), clock_(clock), altitudes_(altitudes), observer_(observer), events_(events)
-    {
-    }
+    {}
 
     // Asks the observer for the clock's date `ole_day` at `offset_seconds`
     // (a fixed clock's own offset in its hours exactly as given); keeps the
@@ -161,7 +166,8 @@ void join_by_instant(std::vector<SkyInstant>& found, const RunClock& clock)
     std::vector<SkyInstant> joined;
     for (const SkyInstant& e : found) {
         if (!joined.empty() && e.unix_seconds - joined.back().unix_seconds < kSameEventSeconds) {
-            const bool kept_in_force = joined.back().asked_offset_seconds == clock.offset_at(joined.back().unix_seconds);
+            const bool kept_in_force =
+                joined.back().asked_offset_seconds == clock.offset_at(joined.back().unix_seconds);
             if (!kept_in_force && e.asked_offset_seconds == clock.offset_at(e.unix_seconds)) {
                 joined.back() = e;
             }
@@ -286,8 +292,9 @@ double days_from(const SkyInstant& event, std::int64_t start_unix)
 
 double start_mjd_of(const PeriodEvents& events, std::int64_t unix_seconds)
 {
-    const auto it = std::lower_bound(events.asked_days.begin(), events.asked_days.end(), unix_seconds - kSecondsPerHalfDay,
-                                     [](const AskedDay& d, std::int64_t t) { return d.start_unix < t; });
+    const auto it =
+        std::lower_bound(events.asked_days.begin(), events.asked_days.end(), unix_seconds - kSecondsPerHalfDay,
+                         [](const AskedDay& d, std::int64_t t) { return d.start_unix < t; });
     for (auto d = it; d != events.asked_days.end() && d->start_unix <= unix_seconds; ++d) {
         if (d->start_unix == unix_seconds) {
             return d->start_mjd;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "engine/sun_transit.h"
 #include "tests/support/civil.h"
 
@@ -127,8 +127,8 @@ TEST(EventState, AgreesWithTheTransitAltitudesThroughAYear)
         SCOPED_TRACE(std::to_string(d.month) + "-" + std::to_string(d.day));
         astro observer = observer_on(kTromso, 2024, d.month, d.day);
         const Pair p = ask(observer, astro::kSun, h);
-        const std::optional<SolarNoon> transit =
-            solar_noon(compact_ephemeris(), observer.get_midnight_mjd(), observer.get_latitude(), observer.get_longitude());
+        const std::optional<SolarNoon> transit = solar_noon(compact_ephemeris(), observer.get_midnight_mjd(),
+                                                            observer.get_latitude(), observer.get_longitude());
         ASSERT_TRUE(transit.has_value());
         const double noon = transit->altitude_deg;
         const double midnight = noon + 2 * kTromso.latitude - 180;

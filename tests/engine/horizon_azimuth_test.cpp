@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "tests/support/civil.h"
 
 namespace velnor {
@@ -103,8 +103,10 @@ TEST(BodyAzimuth, AgreesWithTheClosedFormAtRiseAndSet)
         };
         const double rise_mjd = observer.get_midnight_mjd() + rise;
         const double set_mjd = observer.get_midnight_mjd() + set;
-        const double at_rise = body_azimuth_deg(compact_ephemeris(), c.body, rise_mjd, latitude, observer.get_longitude());
-        const double at_set = body_azimuth_deg(compact_ephemeris(), c.body, set_mjd, latitude, observer.get_longitude());
+        const double at_rise =
+            body_azimuth_deg(compact_ephemeris(), c.body, rise_mjd, latitude, observer.get_longitude());
+        const double at_set =
+            body_azimuth_deg(compact_ephemeris(), c.body, set_mjd, latitude, observer.get_longitude());
         EXPECT_NEAR(at_rise, closed_form(rise_mjd), kToleranceDeg);
         EXPECT_NEAR(at_set, 360 - closed_form(set_mjd), kToleranceDeg);
         if (c.month == 3) {

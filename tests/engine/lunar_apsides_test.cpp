@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 
 namespace velnor {
 
@@ -47,7 +47,8 @@ void expect_apsis(const ApsisInstant& found, const Published& want)
 // November 2016): 2016 November 14 at 11:23 UT, 356,509 km.
 TEST(LunarApsides, FindsThePublishedPerigeeOf2016November)
 {
-    const std::vector<ApsisInstant> found = lunar_apsides(compact_ephemeris(), mjd_ut(2016, 11, 10, 0, 0), mjd_ut(2016, 11, 18, 0, 0));
+    const std::vector<ApsisInstant> found =
+        lunar_apsides(compact_ephemeris(), mjd_ut(2016, 11, 10, 0, 0), mjd_ut(2016, 11, 18, 0, 0));
     ASSERT_EQ(found.size(), 1u);
     expect_apsis(found[0], {"2016-11-14 perigee", Apsis::perigee, mjd_ut(2016, 11, 14, 11, 23), 356509});
 }
@@ -65,7 +66,8 @@ TEST(LunarApsides, AgreeWithPyEphemThroughAQuarter)
         {"2027-03-19 perigee", Apsis::perigee, mjd_ut(2027, 3, 19, 4, 39), 366436.0},
         {"2027-03-31 apogee", Apsis::apogee, mjd_ut(2027, 3, 31, 1, 44), 404326.9},
     };
-    const std::vector<ApsisInstant> found = lunar_apsides(compact_ephemeris(), mjd_ut(2027, 1, 1, 0, 0), mjd_ut(2027, 4, 1, 0, 0));
+    const std::vector<ApsisInstant> found =
+        lunar_apsides(compact_ephemeris(), mjd_ut(2027, 1, 1, 0, 0), mjd_ut(2027, 4, 1, 0, 0));
     ASSERT_EQ(found.size(), std::size(want));
     for (std::size_t i = 0; i < found.size(); ++i) {
         expect_apsis(found[i], want[i]);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 
 namespace velnor {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 
 namespace velnor {
 
@@ -135,7 +135,8 @@ TEST(MoonIlluminatedPercent, MatchesPyEphemAcrossTheCenturies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
-        EXPECT_NEAR(moon_illuminated_percent(compact_ephemeris(), mjd_ut(c.year, c.month, c.day, 0)), c.percent, kTolerancePercent);
+        EXPECT_NEAR(moon_illuminated_percent(compact_ephemeris(), mjd_ut(c.year, c.month, c.day, 0)), c.percent,
+                    kTolerancePercent);
     }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
@@ -119,7 +119,8 @@ TEST(MoonTransits, FollowEachOtherALunarDayApartThroughAYear)
     std::vector<double> instants;
     int empty_dates = 0;
     for (int day = 0; day < 365; ++day) {
-        const std::vector<MoonTransit> found = moon_transits(compact_ephemeris(), Meridian::upper, first + day, 51.4769, 0.0005);
+        const std::vector<MoonTransit> found =
+            moon_transits(compact_ephemeris(), Meridian::upper, first + day, 51.4769, 0.0005);
         empty_dates += found.empty() ? 1 : 0;
         for (const MoonTransit& t : found) {
             ASSERT_GE(t.day_fraction, 0.0);

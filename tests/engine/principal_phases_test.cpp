@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
 #include "engine/ecliptic_longitude.h"
+#include "engine/ephemeris.h"
 #include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {
@@ -70,24 +70,24 @@ const std::vector<Published> kFullMoons2024 = {
 TEST(PrincipalPhases, FindsThePublishedNewAndFullMoonsOf2024)
 {
     for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<PhaseInstant> phases =
-        principal_phases(c.ephemeris, astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
-    struct Kind {
-        PrincipalPhase phase;
-        const std::vector<Published>* published;
-    };
-    for (const Kind kind :
-         {Kind{PrincipalPhase::new_moon, &kNewMoons2024}, Kind{PrincipalPhase::full_moon, &kFullMoons2024}}) {
-        SCOPED_TRACE(std::string(principal_phase_name(kind.phase)));
-        const std::vector<double> found = instants_of(phases, kind.phase);
-        ASSERT_EQ(found.size(), kind.published->size());
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            const Published& p = (*kind.published)[i];
-            EXPECT_NEAR(found[i] * kMinutesPerDay, mjd_ut(2024, p) * kMinutesPerDay, c.tolerance_minutes)
-                << describe(2024, p);
+        SCOPED_TRACE(c.name);
+        const std::vector<PhaseInstant> phases = principal_phases(
+            c.ephemeris, astro::modified_julian_date(1, 1, 2024, 0), astro::modified_julian_date(1, 1, 2025, 0));
+        struct Kind {
+            PrincipalPhase phase;
+            const std::vector<Published>* published;
+        };
+        for (const Kind kind :
+             {Kind{PrincipalPhase::new_moon, &kNewMoons2024}, Kind{PrincipalPhase::full_moon, &kFullMoons2024}}) {
+            SCOPED_TRACE(std::string(principal_phase_name(kind.phase)));
+            const std::vector<double> found = instants_of(phases, kind.phase);
+            ASSERT_EQ(found.size(), kind.published->size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                const Published& p = (*kind.published)[i];
+                EXPECT_NEAR(found[i] * kMinutesPerDay, mjd_ut(2024, p) * kMinutesPerDay, c.tolerance_minutes)
+                    << describe(2024, p);
+            }
         }
-    }
     }
 }
 
@@ -96,8 +96,8 @@ TEST(PrincipalPhases, ComeInTurnAQuarterOfAMonthApart)
 {
     constexpr double kMinGapDays = 5.5;
     constexpr double kMaxGapDays = 8.5;
-    const std::vector<PhaseInstant> phases =
-        principal_phases(compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 1, 2028, 0));
+    const std::vector<PhaseInstant> phases = principal_phases(
+        compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 1, 2028, 0));
     ASSERT_GE(phases.size(), 49u);
     for (std::size_t i = 1; i < phases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -152,8 +152,8 @@ TEST(PrincipalPhases, EmptyOrReversedSpanHoldsNothing)
 TEST(PrincipalPhases, SolvesEachInstantToASecond)
 {
     constexpr double kSecond = 1.0 / 86400;
-    const std::vector<PhaseInstant> phases =
-        principal_phases(compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 4, 2027, 0));
+    const std::vector<PhaseInstant> phases = principal_phases(
+        compact_ephemeris(), astro::modified_julian_date(1, 1, 2027, 0), astro::modified_julian_date(1, 4, 2027, 0));
     ASSERT_FALSE(phases.empty());
     for (const PhaseInstant& p : phases) {
         SCOPED_TRACE(p.mjd);
@@ -213,7 +213,8 @@ TEST(PrincipalPhases, MatchPyEphemAcrossTheCenturies)
         SCOPED_TRACE(describe(p.year, {p.month, p.day, p.hour, p.minute}) + " " +
                      std::string(principal_phase_name(p.phase)));
         // Phases of a kind are 29.5 days apart: three days either side hold one.
-        const std::vector<double> instants = instants_of(principal_phases(compact_ephemeris(), reference - 3, reference + 3), p.phase);
+        const std::vector<double> instants =
+            instants_of(principal_phases(compact_ephemeris(), reference - 3, reference + 3), p.phase);
         ASSERT_EQ(instants.size(), 1u);
         EXPECT_NEAR(instants[0] * kMinutesPerDay, reference * kMinutesPerDay, p.tolerance_minutes);
     }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "ephemeris/precise_ephemeris.h"
 
 namespace velnor {

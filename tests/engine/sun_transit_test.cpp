@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ephemeris.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 
 namespace velnor {
 
@@ -101,7 +101,8 @@ TEST(SolarNoon, AgreesWithNoaaThroughTheYear)
             for (const int day : {1, 15}) {
                 SCOPED_TRACE(std::string(site.name) + " 2024-" + std::to_string(month) + "-" + std::to_string(day));
                 const double midnight = midnight_of(2024, month, day, site.zone);
-                const std::optional<SolarNoon> noon = solar_noon(compact_ephemeris(), midnight, site.latitude, site.longitude_west);
+                const std::optional<SolarNoon> noon =
+                    solar_noon(compact_ephemeris(), midnight, site.latitude, site.longitude_west);
                 const double want = noaa_noon_minutes(midnight, site.longitude_west, site.zone);
                 if (want * 60 < kNoonToleranceSeconds || (1440 - want) * 60 < kNoonToleranceSeconds) {
                     continue;  // within the tolerance of midnight: the two may date it apart
@@ -122,7 +123,8 @@ TEST(SolarNoon, AgreesWithNoaaThroughTheYear)
 // gives the same to the second and to 0.01°).
 TEST(SolarNoon, OfTheExampleSiteOnADate)
 {
-    const std::optional<SolarNoon> noon = solar_noon(compact_ephemeris(), midnight_of(2024, 11, 3, -8), 38.34416, 122.70638);
+    const std::optional<SolarNoon> noon =
+        solar_noon(compact_ephemeris(), midnight_of(2024, 11, 3, -8), 38.34416, 122.70638);
     ASSERT_TRUE(noon.has_value());
     EXPECT_NEAR(noon->day_fraction * 86400, (11 * 60 + 54) * 60 + 23, kNoonToleranceSeconds);
     EXPECT_NEAR(noon->altitude_deg, 36.26, kAltitudeToleranceDeg);
@@ -151,7 +153,8 @@ TEST(SolarNoon, NearMidnightGivesEachDateOneTransitAtMost)
     int missing = 0;
     for (int day = 0; day < 366; ++day) {
         const double midnight = midnight_of(2024, 1, 1, site.zone) + day;
-        const std::optional<SolarNoon> noon = solar_noon(compact_ephemeris(), midnight, site.latitude, site.longitude_west);
+        const std::optional<SolarNoon> noon =
+            solar_noon(compact_ephemeris(), midnight, site.latitude, site.longitude_west);
         if (!noon) {
             ++missing;
             continue;

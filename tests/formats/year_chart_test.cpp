@@ -439,7 +439,8 @@ TEST(YearChart, MarksEachNewAndFullMoonInItsColumn)
                 rows[phase.column].today.midnight_mjd + (column_start_hour(by_night) + phase.hours) / kHoursPerDay;
             EXPECT_GT(mjd, previous);
             previous = mjd;
-            const std::vector<PhaseInstant> exact = principal_phases(compact_ephemeris(), mjd - 1.0 / 86400, mjd + 1.0 / 86400);
+            const std::vector<PhaseInstant> exact =
+                principal_phases(compact_ephemeris(), mjd - 1.0 / 86400, mjd + 1.0 / 86400);
             ASSERT_EQ(exact.size(), 1u);
             EXPECT_EQ(exact[0].phase, phase.phase);
             (phase.phase == PrincipalPhase::new_moon ? new_moons : full_moons) += 1;

@@ -1,7 +1,6 @@
 // The observer's figures beside each row: against the table's own events,
 // the engine's functions and published values.
 
-#include "engine/ephemeris.h"
 #include "tables/observer_figures.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,10 @@
 #include <vector>
 
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "engine/horizon_azimuth.h"
+#include "engine/topocentric_events.h"
+#include "ephemeris/precise_ephemeris.h"
 #include "tables/event_records.h"
 #include "tables/period_walk.h"
 #include "tests/support/civil.h"
@@ -238,7 +240,8 @@ TEST(ObserverFigures, MoonPhaseIsForLocalMidnightByDayAndTheMiddleOfTheNightByNi
         const MoonPhase& moon = days.figures[p.day - 1].moon;
         EXPECT_NEAR(moon.illuminated_percent, p.percent, kPyEphemTolerance);
         EXPECT_EQ(moon_phase_text(moon.name), p.name);
-        EXPECT_EQ(moon.illuminated_percent, moon_illuminated_percent(compact_ephemeris(), days.rows[p.day - 1].today.midnight_mjd));
+        EXPECT_EQ(moon.illuminated_percent,
+                  moon_illuminated_percent(compact_ephemeris(), days.rows[p.day - 1].today.midnight_mjd));
     }
 
     // The instant read back from the printed clock times, to the second.
@@ -255,7 +258,8 @@ TEST(ObserverFigures, MoonPhaseIsForLocalMidnightByDayAndTheMiddleOfTheNightByNi
                                                                           printed_seconds(row, true, v.sunrise))
                                               : 86400.0;
             const double mjd = row.today.midnight_mjd + middle_seconds * kSecondDays;
-            EXPECT_NEAR(nights.figures[r].moon.illuminated_percent, moon_illuminated_percent(compact_ephemeris(), mjd), kPercentPerSecond);
+            EXPECT_NEAR(nights.figures[r].moon.illuminated_percent, moon_illuminated_percent(compact_ephemeris(), mjd),
+                        kPercentPerSecond);
         }
     }
 }
@@ -360,11 +364,14 @@ TEST(ObserverFigures, SunsDayAgreesWithThePrintedEvents)
 
                 const double start = row_start_mjd(row, by_night);
                 ASSERT_TRUE(f.sunrise_azimuth_deg && f.sunset_azimuth_deg);
-                EXPECT_NEAR(*f.sunrise_azimuth_deg,
-                            body_azimuth_deg(compact_ephemeris(), astro::kSun, start + v.sunrise, p.latitude, p.longitude),
-                            kAzimuthSlackDeg);
-                EXPECT_NEAR(*f.sunset_azimuth_deg,
-                            body_azimuth_deg(compact_ephemeris(), astro::kSun, start + v.sunset, p.latitude, p.longitude), kAzimuthSlackDeg);
+                EXPECT_NEAR(
+                    *f.sunrise_azimuth_deg,
+                    body_azimuth_deg(compact_ephemeris(), astro::kSun, start + v.sunrise, p.latitude, p.longitude),
+                    kAzimuthSlackDeg);
+                EXPECT_NEAR(
+                    *f.sunset_azimuth_deg,
+                    body_azimuth_deg(compact_ephemeris(), astro::kSun, start + v.sunset, p.latitude, p.longitude),
+                    kAzimuthSlackDeg);
                 EXPECT_GT(*f.sunrise_azimuth_deg, 0);
                 EXPECT_LT(*f.sunrise_azimuth_deg, 180);
                 EXPECT_GT(*f.sunset_azimuth_deg, 180);
@@ -481,6 +488,73 @@ TEST(ObserverFigures, DarkWindowsAreNightOnly)
         EXPECT_TRUE(f.astronomical_night.empty());
         EXPECT_EQ(f.dark_seconds, 0);
         EXPECT_EQ(f.astronomical_night_seconds, 0);
+    }
+}
+
+}  // namespace velnor
+
+namespace velnor {
+
+// The planets of each row on the precise ephemeris: a rise or set is
+// where the upper limb stands at the limb's altitude, the transit where
+// the planet stands highest, the state says which of the pair is missing,
+// and by night the time up in the dark fits inside the nautical night;
+// the compact series, which has no planets, leaves every field empty.
+TEST(ObserverFigures, PlanetsRiseTransitAndSetWhereTheySeem)
+{
+    constexpr double kLimbSlackDeg = 0.001;  // a tenth of a second of rising
+    constexpr double kTransitSideDays = 600.0 / 86400;
+    FigureRequest request;
+    request.planets = {Planet::venus, Planet::saturn};
+    for (const bool by_night : {false, true}) {
+        RunParameters p = kTucsonMarch2027;
+        p.by_night = by_night;
+        p.ephemeris = &precise_ephemeris();
+        SCOPED_TRACE(describe(p));
+        const Walked w = walked(p, request);
+        for (std::size_t r = 0; r < w.rows.size(); ++r) {
+            const PeriodRow& row = w.rows[r];
+            SCOPED_TRACE(row.date.format_date("%Y-%m-%d"));
+            ASSERT_EQ(w.figures[r].planets.size(), 2u);
+            for (const RowPlanet& planet : w.figures[r].planets) {
+                SCOPED_TRACE(std::string(planet_name(planet.planet)));
+                const SkyBody body = planet_body(planet.planet);
+                const auto limb_at = [&](double fraction) {
+                    const SeenBody s = seen_body(*p.ephemeris, body, row.start_mjd + fraction, p.latitude, p.longitude);
+                    return s.altitude_deg + s.semi_diameter_deg;
+                };
+                for (const double event : {planet.rise, planet.set}) {
+                    if (event >= 0) {
+                        EXPECT_NEAR(limb_at(event), limb_rise_altitude_deg(p), kLimbSlackDeg);
+                    }
+                }
+                if (planet.transit >= 0) {
+                    EXPECT_GT(limb_at(planet.transit), limb_at(planet.transit - kTransitSideDays));
+                    EXPECT_GT(limb_at(planet.transit), limb_at(planet.transit + kTransitSideDays));
+                }
+                EXPECT_EQ(planet.state == EventState::occurs, planet.rise >= 0 && planet.set >= 0);
+                EXPECT_EQ(planet.state == EventState::crosses, (planet.rise >= 0) != (planet.set >= 0));
+                EXPECT_GE(planet.nautical_night_up_seconds, 0);
+                if (by_night) {
+                    const DayEvents& v = row.values;
+                    ASSERT_GE(v.nautical_dusk, 0);
+                    ASSERT_GE(v.nautical_dawn, 0);
+                    EXPECT_LE(planet.nautical_night_up_seconds,
+                              span_length_seconds({v.nautical_dusk, v.nautical_dawn}));
+                } else {
+                    EXPECT_EQ(planet.nautical_night_up_seconds, 0);
+                }
+            }
+        }
+    }
+    RunParameters compact = kTucsonMarch2027;
+    const Walked w = walked(compact, request);
+    ASSERT_FALSE(w.figures.empty());
+    for (const RowPlanet& planet : w.figures.front().planets) {
+        EXPECT_LT(planet.rise, 0);
+        EXPECT_LT(planet.transit, 0);
+        EXPECT_LT(planet.set, 0);
+        EXPECT_TRUE(std::isnan(planet.magnitude));
     }
 }
 

@@ -1,6 +1,5 @@
 // The principal phases of a period in local clock time.
 
-#include "engine/ephemeris.h"
 #include "tables/period_phases.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ephemeris.h"
 #include "tests/support/civil.h"
 
 namespace velnor {

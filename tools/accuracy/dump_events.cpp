@@ -34,9 +34,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/ephemeris.h"
 #include "dates/ole_date.h"
 #include "engine/astro.h"
+#include "engine/ephemeris.h"
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_phase.h"
 #include "engine/principal_phases.h"
@@ -174,7 +174,8 @@ double event_azimuth(const astro& observer, int body, double event)
 std::array<double, 7> observer_figures(const astro& observer, const std::array<double, 10>& events)
 {
     const double midnight = observer.get_midnight_mjd();
-    const std::optional<SolarNoon> noon = solar_noon(compact_ephemeris(), midnight, observer.get_latitude(), observer.get_longitude());
+    const std::optional<SolarNoon> noon =
+        solar_noon(compact_ephemeris(), midnight, observer.get_latitude(), observer.get_longitude());
     return {
         moon_illuminated_percent(compact_ephemeris(), midnight),
         noon ? noon->day_fraction : astro::kNoEvent,

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures velnor-table --ephemeris precise's rises, sets and twilights
-against PyEphem 4.1.4 under its conventions: pressure 0 and an explicit
+and the planets' (--planets all) rises, transits and sets against
+PyEphem 4.1.4 under its conventions: pressure 0 and an explicit
 horizon, the upper limb of the Sun or the Moon 34' below it for rise and
 set (PyEphem's topocentric place and semi-diameter), the Sun's centre at
 -6, -12 and -18 degrees for the twilights. One site at 40 N, 105 W, UT
@@ -37,13 +38,21 @@ EVENTS = {
     "astronomical_dawn": ("sun", True, "-18", True),
     "astronomical_dusk": ("sun", False, "-18", True),
 }
+# And each planet's rise, transit and set (--planets all): rising True,
+# False, or None for the transit.
+for _planet in ("mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"):
+    EVENTS[f"{_planet}_rise"] = (_planet, True, "-0:34", False)
+    EVENTS[f"{_planet}_transit"] = (_planet, None, "-0:34", False)
+    EVENTS[f"{_planet}_set"] = (_planet, False, "-0:34", False)
 LIMITS = {"sun": 5, "moon": 10}
+PLANET_LIMIT = 60
 
 
 def velnor_events(tool, year, month):
     out = subprocess.run(
         [tool, "--latitude", f"{LATITUDE}N", "--longitude", f"{LONGITUDE_WEST}W", "--zone", "0",
-         "--year", str(year), "--month", str(month), "--format", "csv", "--ephemeris", "precise"],
+         "--year", str(year), "--month", str(month), "--format", "csv", "--ephemeris", "precise",
+         "--planets", "all"],
         check=True, capture_output=True, text=True).stdout
     for row in csv.DictReader(io.StringIO(out)):
         for name in EVENTS:
@@ -58,7 +67,9 @@ def pyephem_near(name, when):
     obs.lat, obs.lon = str(LATITUDE), str(-LONGITUDE_WEST)
     obs.elevation, obs.pressure, obs.horizon = 0, 0, horizon
     obs.date = ephem.Date(when - datetime.timedelta(hours=2))
-    body = ephem.Sun() if body_name == "sun" else ephem.Moon()
+    body = getattr(ephem, body_name.capitalize())()
+    if rising is None:
+        return obs.next_transit(body).datetime()
     search = obs.next_rising if rising else obs.next_setting
     return search(body, use_center=use_center).datetime()
 
@@ -74,7 +85,7 @@ def main():
                 errors[name].append(abs((when - pyephem_near(name, when)).total_seconds()))
     failures = []
     for name, errs in errors.items():
-        limit = LIMITS[EVENTS[name][0]]
+        limit = LIMITS.get(EVENTS[name][0], PLANET_LIMIT)
         report(name, [(None, e) for e in errs], {name: {"max": limit}}, failures)
     if "--check" in args and failures:
         print("\n".join(failures), file=sys.stderr)

@@ -11,6 +11,10 @@
 //   noon: "MJD ALTITUDE_DEG" per UT day from MJD_BEGIN (days beginning at 0h UT)
 //   transit: "MJD ALTITUDE_DEG" each upper transit of the Moon in the span
 //   distance: "MJD DELTA_T DISTANCE_KM"
+//        velnor_precise_dump planet NAME LATITUDE LONGITUDE_WEST MJD_BEGIN DAYS
+//   one line per UT day: "MIDNIGHT RISE TRANSIT SET TRANSIT_ALTITUDE
+//   MAGNITUDE ELONGATION" (day fractions, -1 for none; magnitude and
+//   elongation at the day's 0h UT)
 
 #include <charconv>
 #include <cstdio>
@@ -24,6 +28,7 @@
 #include "engine/ephemeris.h"
 #include "engine/lunar_apsides.h"
 #include "engine/moon_transit.h"
+#include "engine/planet_day.h"
 #include "engine/principal_phases.h"
 #include "engine/seasons.h"
 #include "engine/sun_transit.h"
@@ -98,13 +103,38 @@ int main(int argc, char** argv)
             const double midnight = begin + d;
             if (mode == "noon") {
                 if (const auto noon = solar_noon(*e, midnight, lat, lon)) {
-                    std::printf("%s %s\n", text(midnight + noon->day_fraction).c_str(), text(noon->altitude_deg).c_str());
+                    std::printf("%s %s\n", text(midnight + noon->day_fraction).c_str(),
+                                text(noon->altitude_deg).c_str());
                 }
             } else {
                 for (const MoonTransit& t : moon_transits(*e, Meridian::upper, midnight, lat, lon)) {
                     std::printf("%s %s\n", text(midnight + t.day_fraction).c_str(), text(t.altitude_deg).c_str());
                 }
             }
+        }
+        return 0;
+    }
+    if (mode == "planet" && left == 5) {
+        const std::optional<Planet> planet = planet_named(argv[a]);
+        if (!planet) {
+            std::fprintf(stderr, "no planet %s\n", argv[a]);
+            return 2;
+        }
+        const double lat = number(argv[a + 1]), lon = number(argv[a + 2]), begin = number(argv[a + 3]);
+        const int days = static_cast<int>(number(argv[a + 4]));
+        constexpr double kLimbDeg = -34.0 / 60;
+        for (int d = 0; d < days; ++d) {
+            const double midnight = begin + d;
+            const PlanetDay day = planet_day(*e, *planet, midnight, lat, lon, kLimbDeg);
+            const std::optional<PlanetLook> look = planet_look(*e, *planet, midnight);
+            if (!look) {
+                std::fprintf(stderr, "no planets on this ephemeris\n");
+                return 2;
+            }
+            std::printf("%s %s %s %s %s %s %s\n", text(midnight).c_str(), text(day.rise.value_or(-1)).c_str(),
+                        text(day.transit.value_or(-1)).c_str(), text(day.set.value_or(-1)).c_str(),
+                        text(day.transit_altitude_deg).c_str(), text(look->magnitude).c_str(),
+                        text(look->elongation_deg).c_str());
         }
         return 0;
     }

@@ -1,0 +1,85 @@
+#include "engine/planet_day.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "dates/time_units.h"
+#include "engine/angles.h"
+#include "engine/topocentric_events.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr double kMiddleOfDay = 0.5;
+// The hour angle gains 24 hours in a sidereal day, less the planet's own
+// motion (a few minutes a day at most): each step cuts the error a
+// hundredfold; four from the middle of the day reach far under a second.
+constexpr int kSteps = 4;
+constexpr double kSiderealDaysPerSolarDay = 1.0027379;
+
+std::optional<double> hour_angle_hours(const Ephemeris& e, Planet planet, double mjd, double longitude_deg)
+{
+    const std::optional<PlanetPlace> p = e.planet(planet, mjd);
+    if (!p) {
+        return std::nullopt;
+    }
+    const double h = kDegreesPerHour * (e.local_sidereal_time_hours(mjd, longitude_deg) - p->place.ra_hours);
+    return signed_degrees(h) / kDegreesPerHour;
+}
+
+}  // namespace
+
+PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_mjd, double latitude_deg,
+                     double longitude_deg, double limb_altitude_deg)
+{
+    PlanetDay day;
+    if (!ephemeris.planet(planet, midnight_mjd)) {
+        return day;
+    }
+    const TopocentricDay seen(ephemeris, planet_body(planet), midnight_mjd, latitude_deg, longitude_deg);
+    const RiseSet crossings = seen.crossings(limb_altitude_deg, true);
+    day.rise = crossings.rise;
+    day.set = crossings.set;
+    double fraction = kMiddleOfDay;
+    for (int step = 0; step < kSteps; ++step) {
+        fraction -= *hour_angle_hours(ephemeris, planet, midnight_mjd + fraction, longitude_deg) /
+                    (kHoursPerDay * kSiderealDaysPerSolarDay);
+    }
+    if (fraction >= 0 && fraction < 1) {
+        day.transit = fraction;
+        day.transit_altitude_deg =
+            seen_body(ephemeris, planet_body(planet), midnight_mjd + fraction, latitude_deg, longitude_deg)
+                .altitude_deg;
+    }
+    return day;
+}
+
+double angular_separation_deg(const BodyPlace& a, const BodyPlace& b)
+{
+    const auto unit = [](const BodyPlace& p) {
+        const double ra = p.ra_hours * kDegreesPerHour / kDegreesPerRadian;
+        const double dec = p.dec_deg / kDegreesPerRadian;
+        return std::array<double, 3>{std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    };
+    const auto u = unit(a), v = unit(b);
+    // The sine from the cross product and the cosine from the dot, so the
+    // angle stays exact near 0 and 180 degrees.
+    const double cx = u[1] * v[2] - u[2] * v[1], cy = u[2] * v[0] - u[0] * v[2], cz = u[0] * v[1] - u[1] * v[0];
+    const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * kDegreesPerRadian;
+}
+
+std::optional<PlanetLook> planet_look(const Ephemeris& ephemeris, Planet planet, double mjd)
+{
+    const std::optional<PlanetPlace> p = ephemeris.planet(planet, mjd);
+    if (!p) {
+        return std::nullopt;
+    }
+    return PlanetLook{
+        planet_magnitude(planet, p->sun_distance_au, p->earth_distance_au, p->phase_angle_deg, p->ring_tilt_deg),
+        angular_separation_deg(p->place, ephemeris.sun(mjd))};
+}
+
+}  // namespace velnor
