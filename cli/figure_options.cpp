@@ -213,6 +213,9 @@ FigureOptions add_figure_options(CLI::App& app)
                                       "supermoons (full moons within 360000 km) and\n"
                                       "milky-way-core (by night: the Galactic centre\n"
                                       "above --core-altitude in the moon-free dark),\n"
+                                      "conjunctions (of the planets and the Moon,\n"
+                                      "within --conjunction-separation), oppositions\n"
+                                      "and elongations (Mercury's and Venus' greatest),\n"
                                       "which JSON details in sky_calendar")
                           ->type_name("NAME[,NAME...]");
     options.positions = add_text_option(app, "--positions",
@@ -232,6 +235,11 @@ FigureOptions add_figure_options(CLI::App& app)
                                             "the least altitude of the Milky Way's core,\n"
                                             "0 to 90 degrees (default 10)")
                                 ->type_name("DEG");
+    options.conjunction_separation = add_text_option(app, "--conjunction-separation",
+                                                     "with conjunctions (--figures or --events): the\n"
+                                                     "widest separation kept, 0 to 30 degrees\n"
+                                                     "(default 5)")
+                                         ->type_name("DEG");
     return options;
 }
 
@@ -288,8 +296,10 @@ namespace {
 
 // The sky's events chosen by --events are found as --figures finds them;
 // the core's windows lie in the night's dark, above --core-altitude.
-std::optional<std::string> read_sky_items(const CLI::Option* core_altitude, TableRequest& command)
+std::optional<std::string> read_sky_items(const FigureOptions& options, TableRequest& command)
 {
+    constexpr double kWidestSeparation = 30;
+    const CLI::Option* core_altitude = options.core_altitude;
     if (command.events) {
         FigureRequest& f = command.figures;
         f.eclipses = f.eclipses || command.events->has(SkyItemKind::lunar_eclipse) ||
@@ -297,6 +307,9 @@ std::optional<std::string> read_sky_items(const CLI::Option* core_altitude, Tabl
         f.milky_way_core = f.milky_way_core || command.events->has(SkyItemKind::milky_way_core);
         f.meteor_showers = f.meteor_showers || command.events->has(SkyItemKind::meteor_shower);
         f.supermoons = f.supermoons || command.events->has(SkyItemKind::supermoon);
+        f.conjunctions = f.conjunctions || command.events->has(SkyItemKind::conjunction);
+        f.oppositions = f.oppositions || command.events->has(SkyItemKind::opposition);
+        f.elongations = f.elongations || command.events->has(SkyItemKind::elongation);
     }
     if (!core_altitude->results().empty()) {
         const std::string& text = option_value(core_altitude);
@@ -310,6 +323,18 @@ std::optional<std::string> read_sky_items(const CLI::Option* core_altitude, Tabl
                    "milky_way_core";
         }
         command.figures.core_altitude_deg = *value;
+    }
+    if (!options.conjunction_separation->results().empty()) {
+        const std::string& text = option_value(options.conjunction_separation);
+        const auto value = parse_number(text);
+        if (!value || *value < 0 || *value > kWidestSeparation) {
+            return bad_value("--conjunction-separation", text, "degrees 0 to 30, e.g. 2");
+        }
+        if (!command.figures.conjunctions) {
+            return "--conjunction-separation \"" + text +
+                   "\" is not allowed without conjunctions: give --figures conjunctions or --events conjunction";
+        }
+        command.figures.conjunction_separation_deg = *value;
     }
     if (command.figures.milky_way_core && !command.params.by_night) {
         return std::string("the Milky Way's core is not allowed by day: its windows lie in the night's moon-free ") +
@@ -339,7 +364,7 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (auto refused = crossings_without_altitudes(command)) {
         return refused;
     }
-    if (auto refused = read_sky_items(options.core_altitude, command)) {
+    if (auto refused = read_sky_items(options, command)) {
         return refused;
     }
     if (auto refused = read_phases(options.phases, command)) {

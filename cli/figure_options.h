@@ -20,6 +20,7 @@ struct FigureOptions {
     CLI::Option* phases;
     CLI::Option* positions;
     CLI::Option* core_altitude;
+    CLI::Option* conjunction_separation;
 };
 
 FigureOptions add_figure_options(CLI::App& app);

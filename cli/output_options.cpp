@@ -137,7 +137,8 @@ OutputOptions add_output_options(CLI::App& app)
                                      "solunar_minor (the solunar periods, in ics each\n"
                                      "from its start to its end), lunar_eclipse,\n"
                                      "solar_eclipse (as seen here), milky_way_core (by\n"
-                                     "night), meteor_shower, supermoon (the sky's\n"
+                                     "night), meteor_shower, supermoon, conjunction,\n"
+                                     "opposition, elongation (the sky's\n"
                                      "events of --figures, in ics eclipses and core\n"
                                      "windows as spans) (default: all; ics:\n"
                                      "sunrise,sunset and any --sun-altitude crossings)")

@@ -40,7 +40,8 @@ constexpr double kLegendSwatch = 14;
 constexpr double kSkyMarkSize = 8;
 // In the order of SkyItemKind.
 constexpr std::string_view kSkyMarkLabels[] = {"Lunar eclipse", "Solar eclipse", "Milky Way core up in the dark",
-                                               "Meteor shower peak", "Supermoon"};
+                                               "Meteor shower peak", "Supermoon", "Conjunction",
+                                               "Opposition", "Greatest elongation"};
 constexpr double kLegendCharWidth = 6.6;  // of the 12-unit legend font
 constexpr double kLegendGap = 26;
 // Below the plot, from its bottom edge: the new and full moons, the dates,
@@ -419,6 +420,19 @@ std::string sky_mark(SkyItemKind kind, double x, double y, double top, double bo
         return "<polygon class=\"meteor-shower\" points=\"" + num(x) + "," + num(y - r) + " " + num(x + r) + "," +
                num(y + r) + " " + num(x - r) + "," + num(y + r) + "\" fill=\"#27ae60\" stroke=\"#000000\" "
                "stroke-width=\"0.5\"/>";
+    }
+    case SkyItemKind::conjunction:
+    case SkyItemKind::opposition:
+    case SkyItemKind::elongation: {
+        // A diamond: blue for a conjunction, red for an opposition, teal for
+        // an elongation.
+        const double r = kSkyMarkSize / 2;
+        const std::string colour = kind == SkyItemKind::conjunction  ? "#2e86c1"
+                                   : kind == SkyItemKind::opposition ? "#c0392b"
+                                                                     : "#17a589";
+        return "<polygon class=\"" + std::string(sky_item_kind_name(kind)) + "\" points=\"" + num(x) + "," +
+               num(y - r) + " " + num(x + r) + "," + num(y) + " " + num(x) + "," + num(y + r) + " " + num(x - r) +
+               "," + num(y) + "\" fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"0.5\"/>";
     }
     case SkyItemKind::supermoon:
         return "<circle class=\"supermoon\" cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" +

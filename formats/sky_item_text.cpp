@@ -36,6 +36,10 @@ std::string_view body_of(SkyItemKind kind)
         return "core";
     case SkyItemKind::meteor_shower:
         return "radiant";
+    case SkyItemKind::conjunction:
+    case SkyItemKind::opposition:
+    case SkyItemKind::elongation:
+        return "planet";
     }
     return "";
 }
@@ -55,6 +59,9 @@ std::string sky_figure_text(const SkyItemFigure& figure)
     }
     if (label == "moon_illuminated_percent") {
         return one_decimal(figure.value);
+    }
+    if (label.ends_with("_deg")) {
+        return fixed(figure.value, 2);
     }
     return fixed(figure.value, kMagnitudeDecimals);
 }

@@ -15,7 +15,8 @@ namespace velnor {
 std::int64_t sky_unix_seconds(double mjd);
 
 // A figure's value as written: a magnitude or an obscuration to four
-// decimals, a distance in whole km, a rate whole, a percentage to one.
+// decimals, a distance in whole km, a rate whole, a percentage to one, an
+// angle (a label ending in _deg) to two.
 std::string sky_figure_text(const SkyItemFigure& figure);
 
 // The calendar's description of `item`: each instant at its clock time

@@ -26,6 +26,9 @@ inline constexpr NamedFigure kNamedFigures[] = {
     {"milky-way-core", "Milky Way core", &FigureRequest::milky_way_core},
     {"meteor-showers", "Meteor showers", &FigureRequest::meteor_showers},
     {"supermoons", "Supermoons", &FigureRequest::supermoons},
+    {"conjunctions", "Conjunctions", &FigureRequest::conjunctions},
+    {"oppositions", "Oppositions", &FigureRequest::oppositions},
+    {"elongations", "Greatest elongations", &FigureRequest::elongations},
 };
 
 }  // namespace velnor

@@ -46,6 +46,12 @@ struct FigureRequest {
     bool meteor_showers = false;
     bool supermoons = false;
     double core_altitude_deg = 10;
+    // The planets' conjunctions (with each other and the Moon) within
+    // `conjunction_separation_deg`, oppositions and greatest elongations.
+    bool conjunctions = false;
+    bool oppositions = false;
+    bool elongations = false;
+    double conjunction_separation_deg = 5;
     // The planets asked for (--planets), in the order of kPlanets, none twice.
     std::vector<Planet> planets{};
 };

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "dates/time_units.h"
 #include "engine/bracket_search.h"
 #include "engine/galactic_core.h"
 #include "engine/lunar_eclipses.h"
 #include "engine/meteor_showers.h"
+#include "engine/planet_events.h"
 #include "engine/principal_phases.h"
 #include "engine/sky_place.h"
 #include "engine/solar_eclipses.h"
 #include "engine/star_place.h"
+#include "engine/topocentric_place.h"
 
 namespace velnor {
 
@@ -47,6 +50,58 @@ std::string_view solar_name(SolarEclipseKind kind)
         return "total solar eclipse";
     }
     return "";
+}
+
+// The names of the planets' events, made once: the items hold views of them.
+std::string capitalised(std::string_view name)
+{
+    std::string out(name);
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+// "Moon-Venus conjunction", ...: index by the pair, the Moon as kPlanets.size().
+const std::string& conjunction_name(std::optional<Planet> first, Planet second)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (std::size_t a = 0; a <= kPlanets.size(); ++a) {
+            for (const Planet b : kPlanets) {
+                const std::string first_name =
+                    a == kPlanets.size() ? std::string("Moon") : capitalised(planet_name(kPlanets[a]));
+                all.push_back(first_name + "-" + capitalised(planet_name(b)) + " conjunction");
+            }
+        }
+        return all;
+    }();
+    const std::size_t a = first ? static_cast<std::size_t>(*first) : kPlanets.size();
+    return names[a * kPlanets.size() + static_cast<std::size_t>(second)];
+}
+
+const std::string& opposition_name(Planet planet)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Planet p : kPlanets) {
+            all.push_back(capitalised(planet_name(p)) + " opposition");
+        }
+        return all;
+    }();
+    return names[static_cast<std::size_t>(planet)];
+}
+
+const std::string& elongation_name(Planet planet, bool eastern)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Planet p : kPlanets) {
+            for (const char* side : {"western", "eastern"}) {
+                all.push_back(capitalised(planet_name(p)) + " greatest " + side + " elongation");
+            }
+        }
+        return all;
+    }();
+    return names[2 * static_cast<std::size_t>(planet) + (eastern ? 1 : 0)];
 }
 
 struct Finder {
@@ -162,6 +217,41 @@ struct Finder {
         }
     }
 
+    // A planet's place seen from the site at `mjd`, as an instant of its event.
+    SkyItemInstant planet_at(std::string_view label, Planet planet, double mjd) const
+    {
+        const std::optional<PlanetPlace> p = ephemeris.planet(planet, mjd);
+        if (!p) {
+            return {label, mjd, std::nullopt, std::nullopt};
+        }
+        const TopocentricVector seen = topocentric_vector(ephemeris, p->place, mjd, params.latitude, params.longitude);
+        return {label, mjd, seen.altitude_deg(params.latitude), seen.azimuth_deg(params.latitude)};
+    }
+
+    void conjunctions(std::vector<SkyItem>& out, double separation) const
+    {
+        for (const Conjunction& c : velnor::conjunctions(ephemeris, begin, end, separation)) {
+            out.push_back({SkyItemKind::conjunction, conjunction_name(c.first, c.second), c.mjd, std::nullopt, c.mjd,
+                           {planet_at("conjunction", c.second, c.mjd)}, {{"separation_deg", c.separation_deg}}});
+        }
+    }
+
+    void oppositions(std::vector<SkyItem>& out) const
+    {
+        for (const Opposition& o : velnor::oppositions(ephemeris, begin, end)) {
+            out.push_back({SkyItemKind::opposition, opposition_name(o.planet), o.mjd, std::nullopt, o.mjd,
+                           {planet_at("opposition", o.planet, o.mjd)}, {}});
+        }
+    }
+
+    void elongations(std::vector<SkyItem>& out) const
+    {
+        for (const GreatestElongation& g : greatest_elongations(ephemeris, begin, end)) {
+            out.push_back({SkyItemKind::elongation, elongation_name(g.planet, g.eastern), g.mjd, std::nullopt, g.mjd,
+                           {planet_at("greatest", g.planet, g.mjd)}, {{"elongation_deg", g.elongation_deg}}});
+        }
+    }
+
     void supermoons(std::vector<SkyItem>& out) const
     {
         for (const PhaseInstant& phase : principal_phases(ephemeris, begin, end)) {
@@ -181,7 +271,8 @@ struct Finder {
 
 bool asks_sky_items(const FigureRequest& request)
 {
-    return request.eclipses || request.milky_way_core || request.meteor_showers || request.supermoons;
+    return request.eclipses || request.milky_way_core || request.meteor_showers || request.supermoons ||
+           request.conjunctions || request.oppositions || request.elongations;
 }
 
 std::string_view sky_item_kind_name(SkyItemKind kind)
@@ -197,6 +288,12 @@ std::string_view sky_item_kind_name(SkyItemKind kind)
         return "meteor_shower";
     case SkyItemKind::supermoon:
         return "supermoon";
+    case SkyItemKind::conjunction:
+        return "conjunction";
+    case SkyItemKind::opposition:
+        return "opposition";
+    case SkyItemKind::elongation:
+        return "elongation";
     }
     return "";
 }
@@ -222,6 +319,15 @@ std::vector<SkyItem> sky_calendar(const RunParameters& params, const std::vector
     }
     if (request.supermoons) {
         finder.supermoons(out);
+    }
+    if (request.conjunctions) {
+        finder.conjunctions(out, request.conjunction_separation_deg);
+    }
+    if (request.oppositions) {
+        finder.oppositions(out);
+    }
+    if (request.elongations) {
+        finder.elongations(out);
     }
     std::stable_sort(out.begin(), out.end(), [](const SkyItem& a, const SkyItem& b) { return a.main_mjd < b.main_mjd; });
     return out;

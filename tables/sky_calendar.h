@@ -18,11 +18,22 @@ namespace velnor {
 // meteor showers' peaks and the perigee full Moons, each with the figures
 // that say whether it is worth going out for at the run's site.
 
-enum class SkyItemKind { lunar_eclipse, solar_eclipse, milky_way_core, meteor_shower, supermoon };
-inline constexpr std::size_t kSkyItemKinds = 5;
+enum class SkyItemKind {
+    lunar_eclipse,
+    solar_eclipse,
+    milky_way_core,
+    meteor_shower,
+    supermoon,
+    conjunction,
+    opposition,
+    elongation,
+};
+inline constexpr std::size_t kSkyItemKinds = 8;
 
 // "lunar_eclipse", "solar_eclipse", "milky_way_core", "meteor_shower",
-// "supermoon": as --events and JSON's sky_calendar name them.
+// "supermoon", "conjunction", "opposition", "elongation": as --events and
+// JSON's sky_calendar name them. The planets' three (planet_events.h) only
+// on an ephemeris with the planets, the precise one.
 std::string_view sky_item_kind_name(SkyItemKind kind);
 
 // Whether `request` asks for any of them.
@@ -52,7 +63,8 @@ struct SkyItemFigure {
 struct SkyItem {
     SkyItemKind kind;
     // "total lunar eclipse", "annular solar eclipse", "Milky Way core",
-    // "Perseids", "supermoon".
+    // "Perseids", "supermoon", "Venus-Jupiter conjunction", "Mars
+    // opposition", "Mercury greatest eastern elongation".
     std::string_view name;
     // The event's span (P1 to P4, first to last contact, a window), or for
     // a peak or a full Moon its instant and no end; MJD UT.

@@ -135,10 +135,46 @@ def check_eclipses(sky):
                 fault(f"{i['label']}: Sun {i['altitude_deg']} {i['azimuth_deg']} against {alt:.2f} {az:.2f}")
 
 
+def check_planets(sky):
+    """The planets' events against PyEphem: a conjunction's two bodies at
+    one geocentric ecliptic longitude and their separation, an opposition
+    180 degrees from the Sun, an elongation's angle at its greatest, and
+    the planet's altitude at the site."""
+    kinds = {s["kind"] for s in sky}
+    if not {"conjunction", "opposition", "elongation"} <= kinds:
+        fault(f"the planets' events missing: {sorted(kinds)}")
+    for s in sky:
+        if s["kind"] not in ("conjunction", "opposition", "elongation"):
+            continue
+        when = instant(s["at"])
+        date = ephem.Date(when.replace(tzinfo=None))
+        names = s["name"].split()[0].split("-")
+        bodies = [getattr(ephem, n)(date) for n in names]
+        lon = [math.degrees(ephem.Ecliptic(b, epoch=date).lon) for b in bodies]
+        if s["kind"] == "conjunction":
+            apart = (lon[0] - lon[1] + 180) % 360 - 180
+            if abs(apart) > 0.05:
+                fault(f"{s['name']} {s['at']}: {apart:.3f} degrees apart in longitude")
+            sep = math.degrees(ephem.separation(bodies[0], bodies[1]))
+            if abs(sep - s["figures"]["separation_deg"]) > 0.05:
+                fault(f"{s['name']}: separation {s['figures']['separation_deg']} against {sep:.3f}")
+        elif s["kind"] == "opposition":
+            sun = math.degrees(ephem.Ecliptic(ephem.Sun(date), epoch=date).lon)
+            if abs((lon[0] - sun) % 360 - 180) > 0.05:
+                fault(f"{s['name']} {s['at']}: {(lon[0] - sun) % 360:.3f} from the Sun")
+        else:
+            sep = math.degrees(ephem.separation(bodies[0], ephem.Sun(date)))
+            if abs(sep - s["figures"]["elongation_deg"]) > 0.05:
+                fault(f"{s['name']}: {s['figures']['elongation_deg']} against {sep:.3f}")
+        alt, _ = altaz(getattr(ephem, names[-1])(), when)
+        if abs(alt - s["instants"][0]["altitude_deg"]) > ALTITUDE_DEG:
+            fault(f"{s['name']}: {names[-1]} {s['instants'][0]['altitude_deg']} against {alt:.2f}")
+
+
 def check_calendar(sky, folder):
     path = os.path.join(folder, "sky.ics")
-    run("--format", "ics", "--events", "lunar_eclipse,solar_eclipse,milky_way_core,meteor_shower,supermoon",
-        "--core-altitude", "10", "-o", path)
+    run("--format", "ics", "--events", "lunar_eclipse,solar_eclipse,milky_way_core,meteor_shower,supermoon,"
+        "conjunction,opposition,elongation", "--core-altitude", "10", "--conjunction-separation", "3", "-o", path)
     with open(path, "rb") as f:
         calendar = icalendar.Calendar.from_ical(f.read())
     events = [c for c in calendar.walk("VEVENT")]
@@ -169,6 +205,7 @@ def check_refusals():
     for arguments, words in [
         (["--format", "json", "--core-altitude", "15"], "--core-altitude"),
         (["--format", "json", "--figures", "milky-way-core", "--core-altitude", "95"], "0 to 90"),
+        (["--format", "json", "--conjunction-separation", "2"], "--conjunction-separation"),
     ]:
         done = run(*arguments, check=False)
         if done.returncode == 0 or words not in done.stderr:
@@ -181,12 +218,14 @@ def check_refusals():
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        done = run("--format", "json", "--figures", "eclipses,milky-way-core,meteor-showers,supermoons")
+        done = run("--format", "json", "--figures", "eclipses,milky-way-core,meteor-showers,supermoons,"
+                   "conjunctions,oppositions,elongations", "--conjunction-separation", "3")
         table = json.loads(done.stdout)
         sky = table["sky_calendar"]
         check_core(sky, table["rows"])
         check_showers(sky)
         check_eclipses(sky)
+        check_planets(sky)
         check_calendar(sky, folder)
         check_phases_file(folder)
         check_refusals()
