@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "dates/time_units.h"
 #include "engine/bracket_search.h"
@@ -39,18 +38,17 @@ std::vector<CoreWindow> core_windows(const Ephemeris& ephemeris, double begin_mj
     };
     double low = begin_mjd;
     double f_low = above(low);
-    std::optional<double> open;
-    if (f_low >= 0) {
-        open = low;
-    }
+    // Where the window now open began; NaN while none is (a plain double:
+    // the optimiser cannot see an optional's value set on every path).
+    double open = f_low >= 0 ? low : NAN;
     while (low < end_mjd) {
         const double high = std::min(low + kStepDays, end_mjd);
         const double f_high = above(high);
         if ((f_low >= 0) != (f_high >= 0)) {
             const double crossing = zero_between(above, low, high, kToleranceDays);
-            if (open) {
-                close(*open, crossing);
-                open.reset();
+            if (!std::isnan(open)) {
+                close(open, crossing);
+                open = NAN;
             } else {
                 open = crossing;
             }
@@ -58,8 +56,8 @@ std::vector<CoreWindow> core_windows(const Ephemeris& ephemeris, double begin_mj
         low = high;
         f_low = f_high;
     }
-    if (open && end_mjd - *open > 0) {
-        close(*open, end_mjd);
+    if (!std::isnan(open) && end_mjd > open) {
+        close(open, end_mjd);
     }
     return found;
 }
