@@ -75,12 +75,18 @@ std::string sky_item_description(const SkyItem& item, const OffsetAt& offset_at)
         const std::int64_t second = ((local % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
         out += out.empty() ? "" : "; ";
         out += std::string(instant.label) + " " + clock_text(second);
+        // Appended piece by piece: g++ 12 at -O3 takes a literal prefixed
+        // to a temporary for overlapping copies (-Wrestrict).
         if (instant.altitude_deg) {
-            out += " " + std::string(body_of(item.kind)) + " " + one_decimal(*instant.altitude_deg) + "° " +
-                   (*instant.altitude_deg >= 0 ? "up" : "down");
+            out += ' ';
+            out += body_of(item.kind);
+            out += ' ';
+            out += one_decimal(*instant.altitude_deg);
+            out += *instant.altitude_deg >= 0 ? "° up" : "° down";
         }
         if (instant.azimuth_deg) {
-            out += ", azimuth " + azimuth_text(*instant.azimuth_deg);
+            out += ", azimuth ";
+            out += azimuth_text(*instant.azimuth_deg);
         }
     }
     for (const SkyItemFigure& figure : item.figures) {

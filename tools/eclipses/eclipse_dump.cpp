@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/lunar_eclipses.h"
 #include "engine/solar_eclipses.h"
@@ -35,8 +37,40 @@ std::string text(double x)
 
 std::string text(const std::optional<SolarContact>& c)
 {
-    return c ? "[" + text(c->mjd) + "," + text(c->sun.altitude_deg) + "," + text(c->sun.azimuth_deg) + "]"
-             : "null";
+    if (!c) {
+        return "null";
+    }
+    std::string out = "[";
+    out += text(c->mjd);
+    out += ',';
+    out += text(c->sun.altitude_deg);
+    out += ',';
+    out += text(c->sun.azimuth_deg);
+    out += ']';
+    return out;
+}
+
+// One object of the array, its members appended one by one: "name":value.
+// (g++ 12 at -O3 warns of overlapping copies in a chain of + from a
+// literal.)
+void object(std::string& out, const std::vector<std::pair<const char*, std::string>>& members)
+{
+    out += out.size() > 1 ? ",\n{" : "\n{";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        out += i == 0 ? "\"" : ",\"";
+        out += members[i].first;
+        out += "\":";
+        out += members[i].second;
+    }
+    out += '}';
+}
+
+std::string quoted(std::string_view s)
+{
+    std::string out = "\"";
+    out += s;
+    out += '"';
+    return out;
 }
 
 double number(const char* s)
@@ -76,21 +110,29 @@ int main(int argc, char** argv)
     std::string out = "[";
     if (what == "lunar" && argc - first == 3) {
         for (const LunarEclipse& e : lunar_eclipses(*ephemeris, number(argv[first + 1]), number(argv[first + 2]))) {
-            out += std::string(out.size() > 1 ? ",\n" : "\n") + "{\"kind\":\"" +
-                   std::string(lunar_eclipse_kind_name(e.kind)) + "\",\"p1\":" + text(e.p1) + ",\"u1\":" +
-                   text(e.u1) + ",\"u2\":" + text(e.u2) + ",\"greatest\":" + text(e.greatest) + ",\"u3\":" +
-                   text(e.u3) + ",\"u4\":" + text(e.u4) + ",\"p4\":" + text(e.p4) + ",\"umbral_magnitude\":" +
-                   text(e.umbral_magnitude) + ",\"penumbral_magnitude\":" + text(e.penumbral_magnitude) + "}";
+            object(out, {{"kind", quoted(lunar_eclipse_kind_name(e.kind))},
+                         {"p1", text(e.p1)},
+                         {"u1", text(e.u1)},
+                         {"u2", text(e.u2)},
+                         {"greatest", text(e.greatest)},
+                         {"u3", text(e.u3)},
+                         {"u4", text(e.u4)},
+                         {"p4", text(e.p4)},
+                         {"umbral_magnitude", text(e.umbral_magnitude)},
+                         {"penumbral_magnitude", text(e.penumbral_magnitude)}});
         }
     } else if (what == "solar" && argc - first == 5) {
         for (const LocalSolarEclipse& e :
              local_solar_eclipses(*ephemeris, number(argv[first + 3]), number(argv[first + 4]),
                                   number(argv[first + 1]), number(argv[first + 2]))) {
-            out += std::string(out.size() > 1 ? ",\n" : "\n") + "{\"kind\":\"" +
-                   std::string(solar_eclipse_kind_name(e.kind)) + "\",\"c1\":" + text(e.first) + ",\"c2\":" +
-                   text(e.second) + ",\"greatest\":" + text(e.greatest) + ",\"c3\":" + text(e.third) +
-                   ",\"c4\":" + text(e.last) + ",\"magnitude\":" + text(e.magnitude) + ",\"obscuration\":" +
-                   text(e.obscuration) + "}";
+            object(out, {{"kind", quoted(solar_eclipse_kind_name(e.kind))},
+                         {"c1", text(e.first)},
+                         {"c2", text(e.second)},
+                         {"greatest", text(std::optional<SolarContact>(e.greatest))},
+                         {"c3", text(e.third)},
+                         {"c4", text(e.last)},
+                         {"magnitude", text(e.magnitude)},
+                         {"obscuration", text(e.obscuration)}});
         }
     } else {
         return usage();
