@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "dates/ole_date.h"
 #include "engine/astro.h"
+#include "engine/planets.h"
 
 namespace velnor {
 
@@ -59,6 +61,9 @@ struct ChartColumn {
     // (kept to the column), hours from its start.
     std::vector<double> moon_transit_hours{};
     std::vector<HourSpan> solunar_major{};
+    // Only with --planets: each planet's transits, hours from the column's
+    // start, indexed by Planet.
+    std::array<std::vector<double>, kPlanets.size()> planet_transit_hours{};
 };
 
 }  // namespace velnor

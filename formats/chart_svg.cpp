@@ -53,6 +53,14 @@ constexpr double kAxisTitleGap = 20;
 constexpr double kLegendOffset = 76;
 constexpr double kLegendRowGap = 24;
 constexpr double kLegendNoteGap = 22;
+// With --planets, a third legend row for them, the chart this much taller.
+constexpr double kPlanetRowHeight = kLegendRowGap;
+constexpr double kPlanetMarkRadius = 2.5;
+// A colour a planet, each apart from the others and from the bands: grey
+// Mercury, yellow Venus, red Mars, orange Jupiter, purple Saturn, cyan
+// Uranus, blue Neptune.
+constexpr const char* kPlanetColours[] = {"#6b7280", "#e0b000", "#c0392b", "#d35400", "#8e44ad", "#17a2b8", "#1f4e9a"};
+constexpr const char* kPlanetLabels[] = {"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"};
 // The Moon's band over the night: its opacity grows with the lit part of
 // the disc, from barely there for a thin crescent to bright at full Moon,
 // so that the moon-free dark hours are the darkest of the column. At full
@@ -169,6 +177,22 @@ struct Geometry {
     double x_of(std::size_t column) const { return plot_left + static_cast<double>(column) * column_width; }
     double y_of(double hours) const { return plot_top + hours / kHoursPerDay * kPlotHeight; }
 };
+
+bool draws_planet(const YearChart& chart, std::size_t planet)
+{
+    return std::any_of(chart.columns.begin(), chart.columns.end(),
+                       [&](const ChartColumn& c) { return !c.planet_transit_hours[planet].empty(); });
+}
+
+bool draws_planets(const YearChart& chart)
+{
+    for (std::size_t planet = 0; planet < kPlanets.size(); ++planet) {
+        if (draws_planet(chart, planet)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 Geometry geometry_for(std::size_t columns)
 {
@@ -378,6 +402,13 @@ std::string solunar_strip(double x, double y, double width, double height)
            "\" height=\"" + num(height) + "\" fill=\"#2a9d8f\" fill-opacity=\"0.6\"/>";
 }
 
+// A planet's transit: a dot of its colour.
+std::string planet_dot(std::size_t planet, double x, double y)
+{
+    return "<circle class=\"planet-transit " + std::string(planet_name(kPlanets[planet])) + "\" cx=\"" + num(x) +
+           "\" cy=\"" + num(y) + "\" r=\"" + num(kPlanetMarkRadius) + "\" fill=\"" + kPlanetColours[planet] + "\"/>";
+}
+
 std::string transit_tick(double x1, double x2, double y)
 {
     return "<line class=\"moon-transit\" x1=\"" + num(x1) + "\" y1=\"" + num(y) + "\" x2=\"" + num(x2) + "\" y2=\"" +
@@ -498,12 +529,25 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
         out += "   " + solunar_strip(x, y2 - kLegendSwatch / 2, strip_width, kLegendSwatch) + "\n";
         out += legend_label(x, y2, "Solunar major period", strip_width);
     }
+    // A third row for the planets drawn, only in a chart that holds them.
+    double y_note = y2 + kLegendNoteGap;
+    if (draws_planets(chart)) {
+        x = g.plot_left;
+        const double y3 = y2 + kPlanetRowHeight;
+        for (std::size_t planet = 0; planet < kPlanets.size(); ++planet) {
+            if (draws_planet(chart, planet)) {
+                out += "   " + planet_dot(planet, x + kLegendSwatch / 2, y3) + "\n";
+                out += legend_label(x, y3, std::string(kPlanetLabels[planet]) + " transit", kLegendSwatch);
+            }
+        }
+        y_note = y3 + kLegendNoteGap;
+        y2 = y3;
+    }
     // The sky's events, each kind the chart holds, on a row of their own.
-    double note_y = y2 + kLegendNoteGap;
     if (!chart.sky_marks.empty()) {
         x = g.plot_left;
         y2 += kLegendRowGap;
-        note_y = y2 + kLegendNoteGap;
+        y_note = y2 + kLegendNoteGap;
     }
     for (std::size_t k = 0; k < kSkyItemKinds; ++k) {
         const auto kind = static_cast<SkyItemKind>(k);
@@ -515,7 +559,7 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
         }
     }
     out += ' ';
-    out += text_element(g.plot_left, note_y, "",
+    out += text_element(g.plot_left, y_note, "",
                         "Twilight: the Sun's centre 0\u20136\u00b0 (civil), 6\u201312\u00b0 (nautical) and "
                         "12\u201318\u00b0 (astronomical) below the horizon; day from sunrise to sunset.");
     out += "  </g>\n";
@@ -567,10 +611,28 @@ std::string transits_svg(const YearChart& chart, const Geometry& g)
     return marks.empty() ? std::string() : "  <g class=\"moon-transits\">\n" + marks + "  </g>\n";
 }
 
+// Each planet's transits as dots of its colour in the middle of their
+// column; nothing for a chart without planets.
+std::string planets_svg(const YearChart& chart, const Geometry& g)
+{
+    std::string marks;
+    for (std::size_t i = 0; i < chart.columns.size(); ++i) {
+        for (std::size_t planet = 0; planet < kPlanets.size(); ++planet) {
+            for (const double hours : chart.columns[i].planet_transit_hours[planet]) {
+                marks += "   " + planet_dot(planet, g.x_of(i) + g.column_width / 2, g.y_of(hours)) + "\n";
+            }
+        }
+    }
+    return marks.empty() ? std::string() : "  <g class=\"planet-transits\">\n" + marks + "  </g>\n";
+}
+
 std::string chart_svg(const YearChart& chart)
 {
     const RunParameters& p = chart.params;
     Geometry g = geometry_for(chart.columns.size());
+    if (draws_planets(chart)) {
+        g.height += kPlanetRowHeight;
+    }
     if (!chart.sky_marks.empty()) {
         g.height += kLegendRowGap;  // the sky's events' row of the legend
     }
@@ -597,6 +659,7 @@ std::string chart_svg(const YearChart& chart)
     out += grid_svg(chart, g);
     out += moon_svg(chart, g);
     out += transits_svg(chart, g);
+    out += planets_svg(chart, g);
     out += sky_marks_svg(chart, g);
     out += phases_svg(chart, g);
     out += axes_svg(chart, g);

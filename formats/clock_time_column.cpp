@@ -93,6 +93,9 @@ ChartColumn clock_time_column(const ChartColumn& previous, std::int64_t previous
         move_events(source.column->moonset_hours, column.moonset_hours);
         // The asked figures' marks, moved as the Moon's events and spans.
         move_events(source.column->moon_transit_hours, column.moon_transit_hours);
+        for (std::size_t planet = 0; planet < kPlanets.size(); ++planet) {
+            move_events(source.column->planet_transit_hours[planet], column.planet_transit_hours[planet]);
+        }
         for (const HourSpan& period : source.column->solunar_major) {
             for (const HourSpan& piece : moved_pieces(source, period.begin_hours, period.end_hours)) {
                 column.solunar_major.push_back(piece);

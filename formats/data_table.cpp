@@ -101,11 +101,8 @@ DataTable data_table(const TableRun& run, const FigureRequest& request, std::vec
                 return zone_clock_time(time, reading_offset, *run.clock.zone);
             };
         }
-        DataRow row{make_event_record(date, by_night, run.clock_rows[r].values),
-                    run.clock_rows[r].utc_offsets,
-                    reading_offset,
-                    {},
-                    {}};
+        DataRow row{make_event_record(date, by_night, run.clock_rows[r].values), run.clock_rows[r].utc_offsets,
+                    reading_offset, {}, {}};
         if (r < figures.size()) {
             row.figure_values = figure_field_values(date, by_night, figures[r], shown);
             row.figures = std::move(figures[r]);

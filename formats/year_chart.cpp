@@ -75,6 +75,12 @@ void add_moon(const ObserverFigures& figures, ChartColumn& column)
             column.moon_transit_hours.push_back(transit.day_fraction * kHoursPerDay);
         }
     }
+    for (const RowPlanet& planet : figures.planets) {
+        const double hours = planet.transit * kHoursPerDay;
+        if (planet.transit >= 0 && hours < kHoursPerDay) {
+            column.planet_transit_hours[static_cast<std::size_t>(planet.planet)].push_back(hours);
+        }
+    }
     if (figures.solunar) {
         for (const RowSpan& span : figures.solunar->major) {
             const double begin = std::max(span.begin * kHoursPerDay, 0.0);

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dates/day_count.h"
-#include "dates/time_units.h"
-#include "dates/zone_clock.h"
 #include "engine/astro.h"
 #include "engine/horizon_azimuth.h"
 #include "engine/moon_age.h"
@@ -16,8 +13,11 @@
 #include "engine/sky_events.h"
 #include "engine/solunar_periods.h"
 #include "engine/topocentric_events.h"
+#include "dates/day_count.h"
+#include "dates/time_units.h"
 #include "tables/clock_text.h"
 #include "tables/event_records.h"
+#include "dates/zone_clock.h"
 
 namespace velnor {
 
@@ -206,8 +206,8 @@ std::int64_t day_length_seconds(const RunParameters& p, const DateAnswers& date,
     const DayEvents& e = date.events;
     const std::int64_t end = end_unix(date.midnight_unix, date.length_days);
     std::vector<Crossing> crossings;
-    for (const double at :
-         values_between(events, kind_index(EventKind::sunrise), date.midnight_unix, end, date.midnight_unix)) {
+    for (const double at : values_between(events, kind_index(EventKind::sunrise), date.midnight_unix, end,
+                                          date.midnight_unix)) {
         add_crossing(crossings, at, true);
     }
     for (const double at :
@@ -233,12 +233,10 @@ std::vector<RowSpan> moon_up_spans(const RunParameters& p, const PeriodRow& row,
         // Moon, which that night's row prints.
         const std::int64_t row_end = end_unix(row.start_unix, row.length_days);
         const std::int64_t night_end = end_unix(row.start_unix, end) + 1;
-        for (const double at :
-             values_between(events, kind_index(EventKind::moonrise), row_end, night_end, row.start_unix)) {
+        for (const double at : values_between(events, kind_index(EventKind::moonrise), row_end, night_end, row.start_unix)) {
             crossings.push_back({at, true});
         }
-        for (const double at :
-             values_between(events, kind_index(EventKind::moonset), row_end, night_end, row.start_unix)) {
+        for (const double at : values_between(events, kind_index(EventKind::moonset), row_end, night_end, row.start_unix)) {
             crossings.push_back({at, false});
         }
     }
@@ -273,9 +271,9 @@ std::vector<RowSpan> astronomical_night_spans(const RunParameters& p, const Peri
     sort_by_time(crossings);
     // Dark is the Sun below the threshold: the opposite of "up".
     const std::optional<bool> above = above_all_along(state);
-    const bool dark =
-        up_at_start(crossings, above ? std::optional<bool>(!*above) : std::nullopt,
-                    !above_threshold_at(p, astro::kSun, astro::kAstronomicalTwilightAltitude, row.start_mjd));
+    const bool dark = up_at_start(
+        crossings, above ? std::optional<bool>(!*above) : std::nullopt,
+        !above_threshold_at(p, astro::kSun, astro::kAstronomicalTwilightAltitude, row.start_mjd));
     return clipped(up_spans(crossings, dark, 0, std::max(row.length_days, high)), low, high);
 }
 
@@ -463,7 +461,8 @@ ObserverFigures row_figures(const RunParameters& params, const FigureRequest& re
         // of it names its instant.
         const std::int64_t midnight_reading = unix_seconds_of_ole_day(whole_ole_day(row.date));
         const std::int64_t row_reading = midnight_reading + (p.by_night ? kSecondsPerHalfDay : 0);
-        const std::int64_t shift = (row_reading - row.start_unix) - (midnight_reading - row.today.midnight_unix);
+        const std::int64_t shift =
+            (row_reading - row.start_unix) - (midnight_reading - row.today.midnight_unix);
         if (shift != 0) {
             f.solar_noon->day_fraction += static_cast<double>(shift) / kSecondsPerDay;
         }

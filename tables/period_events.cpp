@@ -81,9 +81,10 @@ std::vector<Question> day_answers(const SkyDate& date, const RunParameters& para
     const DawnDusk civil = day.sun_crossings(astro::kCivilTwilightAltitude);
     const DawnDusk nautical = day.sun_crossings(astro::kNauticalTwilightAltitude);
     const DawnDusk astronomical = day.sun_crossings(astro::kAstronomicalTwilightAltitude);
-    std::vector<Question> out{{0, moon.rise},         {1, moon.set},         {2, sun.rise},      {3, sun.set},
-                              {4, civil.dawn},        {5, civil.dusk},       {6, nautical.dawn}, {7, nautical.dusk},
-                              {8, astronomical.dawn}, {9, astronomical.dusk}};
+    std::vector<Question> out{{0, moon.rise},        {1, moon.set},      {2, sun.rise},
+                              {3, sun.set},          {4, civil.dawn},    {5, civil.dusk},
+                              {6, nautical.dawn},    {7, nautical.dusk}, {8, astronomical.dawn},
+                              {9, astronomical.dusk}};
     for (std::size_t i = 0; i < sun_altitudes_deg.size(); ++i) {
         const DawnDusk c = day.sun_crossings(sun_altitudes_deg[i]);
         out.push_back({altitude_dawn_kind(i), c.dawn});
@@ -97,7 +98,8 @@ public:
     Asker(const RunParameters& params, const RunClock& clock, const std::vector<double>& altitudes, astro& observer,
           PeriodEvents& events)
         : params_(params), clock_(clock), altitudes_(altitudes), observer_(observer), events_(events)
-    {}
+    {
+    }
 
     // Asks the observer for the clock's date `ole_day` at `offset_seconds`
     // (a fixed clock's own offset in its hours exactly as given); keeps the
@@ -166,8 +168,7 @@ void join_by_instant(std::vector<SkyInstant>& found, const RunClock& clock)
     std::vector<SkyInstant> joined;
     for (const SkyInstant& e : found) {
         if (!joined.empty() && e.unix_seconds - joined.back().unix_seconds < kSameEventSeconds) {
-            const bool kept_in_force =
-                joined.back().asked_offset_seconds == clock.offset_at(joined.back().unix_seconds);
+            const bool kept_in_force = joined.back().asked_offset_seconds == clock.offset_at(joined.back().unix_seconds);
             if (!kept_in_force && e.asked_offset_seconds == clock.offset_at(e.unix_seconds)) {
                 joined.back() = e;
             }
@@ -292,9 +293,8 @@ double days_from(const SkyInstant& event, std::int64_t start_unix)
 
 double start_mjd_of(const PeriodEvents& events, std::int64_t unix_seconds)
 {
-    const auto it =
-        std::lower_bound(events.asked_days.begin(), events.asked_days.end(), unix_seconds - kSecondsPerHalfDay,
-                         [](const AskedDay& d, std::int64_t t) { return d.start_unix < t; });
+    const auto it = std::lower_bound(events.asked_days.begin(), events.asked_days.end(), unix_seconds - kSecondsPerHalfDay,
+                                     [](const AskedDay& d, std::int64_t t) { return d.start_unix < t; });
     for (auto d = it; d != events.asked_days.end() && d->start_unix <= unix_seconds; ++d) {
         if (d->start_unix == unix_seconds) {
             return d->start_mjd;

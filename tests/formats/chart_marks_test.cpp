@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/astro.h"
+#include "ephemeris/precise_ephemeris.h"
 #include "formats/chart_svg.h"
 #include "formats/year_chart.h"
 #include "tables/observer_figures.h"
@@ -260,6 +261,58 @@ TEST(ChartMarks, TheClockLabelSaysDaylightSavingOnlyWhereThePeriodKeepsIt)
         const std::string svg = chart_svg(year_chart(run, {}, run_figures(run, {}), ""));
         EXPECT_NE(svg.find(std::string(c.label) + "<"), std::string::npos);
     }
+}
+
+}  // namespace velnor
+
+namespace velnor {
+
+// A dot at each asked planet's transit, at its column's clock hours (the
+// Berlin clock's change moves those after it by an hour as the table's
+// times), a legend entry only for a planet drawn, and the chart a legend
+// row taller than one without planets.
+TEST(ChartMarks, DotsEachPlanetsTransitsWithTheirLegendOnlyForThePlanetsDrawn)
+{
+    RunParameters params{52.52, -13.405, 1, 2027, 3, false, false};
+    params.ephemeris = &precise_ephemeris();
+    astro observer;
+    const TableRun run = table_run(params, &kBerlin, RowEvents::by_instant, observer);
+    FigureRequest request;
+    request.planets = {Planet::venus, Planet::saturn};
+    const std::vector<ObserverFigures> figures = run_figures(run, request);
+    pugi::xml_document svg;
+    ASSERT_TRUE(svg.load_string(chart_svg(year_chart(run, request, figures, "")).c_str()));
+    pugi::xml_document plain;
+    ASSERT_TRUE(plain.load_string(chart_svg(year_chart(run, {}, run_figures(run, {}), "")).c_str()));
+    for (const char* name : {"venus", "saturn"}) {
+        SCOPED_TRACE(name);
+        const std::string dots =
+            std::string("//*[local-name()='g'][@class='planet-transits']/*[@class='planet-transit ") + name + "']";
+        std::size_t transits = 0;
+        for (const ObserverFigures& f : figures) {
+            for (const RowPlanet& p : f.planets) {
+                transits += planet_name(p.planet) == name && p.transit >= 0 ? 1 : 0;
+            }
+        }
+        // A transit moved past its column's end by the clock change is
+        // drawn in no column: at most one fewer.
+        const std::size_t drawn = svg.select_nodes(dots.c_str()).size();
+        EXPECT_LE(drawn, transits);
+        EXPECT_GE(drawn + 1, transits);
+        EXPECT_GT(drawn, 20u);
+    }
+    const auto legend_has = [&](const pugi::xml_document& doc, const char* label) {
+        const std::string path = std::string("//*[local-name()='g'][@class='legend']//*[text()='") + label + "']";
+        return !doc.select_node(path.c_str()).node().empty();
+    };
+    EXPECT_TRUE(legend_has(svg, "Venus transit"));
+    EXPECT_TRUE(legend_has(svg, "Saturn transit"));
+    EXPECT_FALSE(legend_has(svg, "Mars transit"));
+    EXPECT_FALSE(legend_has(plain, "Venus transit"));
+    EXPECT_TRUE(plain.select_nodes("//*[@class='planet-transits']").empty());
+    const double tall = svg.document_element().attribute("height").as_double();
+    const double short_one = plain.document_element().attribute("height").as_double();
+    EXPECT_GT(tall, short_one);
 }
 
 }  // namespace velnor
