@@ -208,7 +208,7 @@ FigureOptions add_figure_options(CLI::App& app)
                                       "solunar (major and minor periods); seasons\n"
                                       "(equinoxes, solstices) and apsides (perigees,\n"
                                       "apogees) join the principal phases, and so do\n"
-                                      "eclipses (lunar, and solar as seen here),\n"
+                                      "lunar-eclipses, solar-eclipses (as seen here),\n"
                                       "meteor-showers (the major peaks, IMO list),\n"
                                       "supermoons (full moons within 360000 km) and\n"
                                       "milky-way-core (by night: the Galactic centre\n"
@@ -294,23 +294,13 @@ bool parse_figure_names(std::string_view text, FigureRequest& request)
 
 namespace {
 
-// The sky's events chosen by --events are found as --figures finds them;
-// the core's windows lie in the night's dark, above --core-altitude.
+// The sky's events' options: the core's windows lie in the night's dark,
+// above --core-altitude; conjunctions within --conjunction-separation; a
+// CSV table lists the events only in its --phases file.
 std::optional<std::string> read_sky_items(const FigureOptions& options, TableRequest& command)
 {
     constexpr double kWidestSeparation = 30;
     const CLI::Option* core_altitude = options.core_altitude;
-    if (command.events) {
-        FigureRequest& f = command.figures;
-        f.eclipses = f.eclipses || command.events->has(SkyItemKind::lunar_eclipse) ||
-                     command.events->has(SkyItemKind::solar_eclipse);
-        f.milky_way_core = f.milky_way_core || command.events->has(SkyItemKind::milky_way_core);
-        f.meteor_showers = f.meteor_showers || command.events->has(SkyItemKind::meteor_shower);
-        f.supermoons = f.supermoons || command.events->has(SkyItemKind::supermoon);
-        f.conjunctions = f.conjunctions || command.events->has(SkyItemKind::conjunction);
-        f.oppositions = f.oppositions || command.events->has(SkyItemKind::opposition);
-        f.elongations = f.elongations || command.events->has(SkyItemKind::elongation);
-    }
     if (!core_altitude->results().empty()) {
         const std::string& text = option_value(core_altitude);
         const auto value = parse_number(text);
@@ -336,6 +326,12 @@ std::optional<std::string> read_sky_items(const FigureOptions& options, TableReq
         }
         command.figures.conjunction_separation_deg = *value;
     }
+    // A CSV table has no room for them: only the --phases file lists them.
+    if (command.format == TableFormat::csv && !command.phases && asks_sky_items(command.figures)) {
+        return std::string("the sky's events (eclipses, the Milky Way's core, meteor showers, supermoons, the ") +
+               "planets' events) are written by --format csv only into --phases: give --phases FILE.csv, or " +
+               "--format json or ics";
+    }
     if (command.figures.milky_way_core && !command.params.by_night) {
         return std::string("the Milky Way's core is not allowed by day: its windows lie in the night's moon-free ") +
                "dark, give --layout night";
@@ -355,6 +351,18 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (command.events && (command.events->has_solunar(true) || command.events->has_solunar(false))) {
         command.figures.solunar = true;
     }
+    // The sky's events chosen by --events are found as --figures finds them.
+    if (command.events) {
+        FigureRequest& f = command.figures;
+        f.lunar_eclipses = f.lunar_eclipses || command.events->has(SkyItemKind::lunar_eclipse);
+        f.solar_eclipses = f.solar_eclipses || command.events->has(SkyItemKind::solar_eclipse);
+        f.milky_way_core = f.milky_way_core || command.events->has(SkyItemKind::milky_way_core);
+        f.meteor_showers = f.meteor_showers || command.events->has(SkyItemKind::meteor_shower);
+        f.supermoons = f.supermoons || command.events->has(SkyItemKind::supermoon);
+        f.conjunctions = f.conjunctions || command.events->has(SkyItemKind::conjunction);
+        f.oppositions = f.oppositions || command.events->has(SkyItemKind::opposition);
+        f.elongations = f.elongations || command.events->has(SkyItemKind::elongation);
+    }
     if (auto refused = read_sun_altitudes(options.sun_altitude, command)) {
         return refused;
     }
@@ -364,13 +372,13 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
     if (auto refused = crossings_without_altitudes(command)) {
         return refused;
     }
-    if (auto refused = read_sky_items(options, command)) {
-        return refused;
-    }
     if (auto refused = read_phases(options.phases, command)) {
         return refused;
     }
     if (auto refused = phases_without_file(command)) {
+        return refused;
+    }
+    if (auto refused = read_sky_items(options, command)) {
         return refused;
     }
     return read_positions(given_value(options.positions), command);

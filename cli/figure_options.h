@@ -32,7 +32,8 @@ std::optional<std::vector<double>> parse_sun_altitudes(std::string_view text);
 
 // The names --figures takes, in the order --help lists them:
 // moon-transit, moon-age, moon-distance, solunar, seasons, apsides,
-// eclipses, milky-way-core, meteor-showers, supermoons.
+// lunar-eclipses, solar-eclipses, milky-way-core, meteor-showers,
+// supermoons, conjunctions, oppositions, elongations.
 const std::vector<std::string_view>& figure_names();
 
 // Marks in `request` the figures of a --figures value: names of

@@ -41,7 +41,8 @@ struct FigureRequest {
     // Not of a row either: the eclipses, the Milky Way's core windows
     // above `core_altitude_deg` (by night), the meteor showers' peaks and
     // the supermoons (sky_calendar.h).
-    bool eclipses = false;
+    bool lunar_eclipses = false;
+    bool solar_eclipses = false;
     bool milky_way_core = false;
     bool meteor_showers = false;
     bool supermoons = false;

@@ -271,7 +271,7 @@ struct Finder {
 
 bool asks_sky_items(const FigureRequest& request)
 {
-    return request.eclipses || request.milky_way_core || request.meteor_showers || request.supermoons ||
+    return request.lunar_eclipses || request.solar_eclipses || request.milky_way_core || request.meteor_showers || request.supermoons ||
            request.conjunctions || request.oppositions || request.elongations;
 }
 
@@ -307,8 +307,10 @@ std::vector<SkyItem> sky_calendar(const RunParameters& params, const std::vector
     }
     const Finder finder{params, figure_ephemeris(params), rows.front().start_mjd,
                         rows.back().start_mjd + rows.back().length_days};
-    if (request.eclipses) {
+    if (request.lunar_eclipses) {
         finder.lunar(out);
+    }
+    if (request.solar_eclipses) {
         finder.solar(out);
     }
     if (request.milky_way_core) {

@@ -192,13 +192,19 @@ def check_calendar(sky, folder):
 
 def check_phases_file(folder):
     path = os.path.join(folder, "phases.csv")
-    run("--format", "csv", "--figures", "eclipses,meteor-showers,supermoons", "--phases", path,
+    run("--format", "csv", "--figures", "lunar-eclipses,solar-eclipses,meteor-showers,supermoons", "--phases", path,
         "-o", os.path.join(folder, "table.csv"))
     with open(path, newline="") as f:
         names = [r["phase"] for r in csv.DictReader(f)]
     for name in ("total lunar eclipse", "partial solar eclipse", "Perseids", "supermoon", "full moon"):
         if name not in names:
             fault(f"the phases file lacks {name}")
+    # Chosen by --events alone, the file holds them and no phase.
+    run("--format", "csv", "--events", "sunrise,lunar_eclipse", "--phases", path, "-o", os.path.join(folder, "t.csv"))
+    with open(path, newline="") as f:
+        names = [r["phase"] for r in csv.DictReader(f)]
+    if names != ["total lunar eclipse", "partial lunar eclipse"]:
+        fault(f"the phases file of --events lunar_eclipse: {names}")
 
 
 def check_refusals():
@@ -206,6 +212,7 @@ def check_refusals():
         (["--format", "json", "--core-altitude", "15"], "--core-altitude"),
         (["--format", "json", "--figures", "milky-way-core", "--core-altitude", "95"], "0 to 90"),
         (["--format", "json", "--conjunction-separation", "2"], "--conjunction-separation"),
+        (["--format", "csv", "--figures", "lunar-eclipses"], "only into --phases"),
     ]:
         done = run(*arguments, check=False)
         if done.returncode == 0 or words not in done.stderr:
@@ -218,7 +225,7 @@ def check_refusals():
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        done = run("--format", "json", "--figures", "eclipses,milky-way-core,meteor-showers,supermoons,"
+        done = run("--format", "json", "--figures", "lunar-eclipses,solar-eclipses,milky-way-core,meteor-showers,supermoons,"
                    "conjunctions,oppositions,elongations", "--conjunction-separation", "3")
         table = json.loads(done.stdout)
         sky = table["sky_calendar"]

@@ -185,7 +185,8 @@ TEST(ChartMarks, AChartWithoutTheFiguresHasNeitherMarkNorLegendEntry)
 TEST(ChartMarks, TheSkysEventsStandAtTheirInstantsWithTheirLegend)
 {
     FigureRequest request;
-    request.eclipses = true;
+    request.lunar_eclipses = true;
+    request.solar_eclipses = true;
     request.milky_way_core = true;
     request.meteor_showers = true;
     astro observer;
