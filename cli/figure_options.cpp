@@ -327,7 +327,7 @@ std::optional<std::string> read_sky_items(const FigureOptions& options, TableReq
         command.figures.conjunction_separation_deg = *value;
     }
     // A CSV table has no room for them: only the --phases file lists them.
-    if (command.format == TableFormat::csv && !command.phases && asks_sky_items(command.figures)) {
+    if (command.format == TableFormat::csv && command.table && !command.phases && asks_sky_items(command.figures)) {
         return std::string("the sky's events (eclipses, the Milky Way's core, meteor showers, supermoons, the ") +
                "planets' events) are written by --format csv only into --phases: give --phases FILE.csv, or " +
                "--format json or ics";

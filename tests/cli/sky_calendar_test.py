@@ -207,6 +207,16 @@ def check_phases_file(folder):
         fault(f"the phases file of --events lunar_eclipse: {names}")
 
 
+def check_chart_alone(folder):
+    # A chart alone (--no-table) takes the sky's events without a --phases file.
+    path = os.path.join(folder, "sky.svg")
+    run("--no-table", "--chart", path, "--figures", "lunar-eclipses,solar-eclipses")
+    with open(path) as f:
+        text = f.read()
+    if text.count('class="lunar_eclipse"') != 3 or text.count('class="solar_eclipse"') != 2:
+        fault("the chart alone lacks the year's eclipses (two lunar, one solar, and their legend)")
+
+
 def check_refusals():
     for arguments, words in [
         (["--format", "json", "--core-altitude", "15"], "--core-altitude"),
@@ -235,6 +245,7 @@ def main():
         check_planets(sky)
         check_calendar(sky, folder)
         check_phases_file(folder)
+        check_chart_alone(folder)
         check_refusals()
     for f in FAULTS[:40]:
         print("FAULT:", f)
