@@ -297,34 +297,52 @@ namespace {
 // The sky's events' options: the core's windows lie in the night's dark,
 // above --core-altitude; conjunctions within --conjunction-separation; a
 // CSV table lists the events only in its --phases file.
+// A sky event's angle option: degrees from 0 to `most` into `target`,
+// refused when not a number in range or when the events it shapes
+// (`asked`, named by `without`) are not asked.
+struct AngleOption {
+    const CLI::Option* option;
+    const char* name;
+    double most;
+    const char* example;
+    bool asked;
+    const char* without;
+    double& target;
+};
+
+std::optional<std::string> read_angle_option(const AngleOption& a)
+{
+    if (a.option->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(a.option);
+    const auto value = parse_number(text);
+    if (!value || *value < 0 || *value > a.most) {
+        return bad_value(a.name, text, std::string(a.example));
+    }
+    if (!a.asked) {
+        return std::string(a.name) + " \"" + text + "\" is not allowed without " + a.without;
+    }
+    a.target = *value;
+    return std::nullopt;
+}
+
 std::optional<std::string> read_sky_items(const FigureOptions& options, TableRequest& command)
 {
     constexpr double kWidestSeparation = 30;
-    const CLI::Option* core_altitude = options.core_altitude;
-    if (!core_altitude->results().empty()) {
-        const std::string& text = option_value(core_altitude);
-        const auto value = parse_number(text);
-        if (!value || *value < 0 || *value > kMaxAltitude) {
-            return bad_value("--core-altitude", text, "degrees 0 to 90, e.g. 15");
+    FigureRequest& f = command.figures;
+    for (const AngleOption& a :
+         {AngleOption{options.core_altitude, "--core-altitude", kMaxAltitude, "degrees 0 to 90, e.g. 15",
+                      f.milky_way_core,
+                      "the Milky Way's core: give --figures milky-way-core or --events milky_way_core",
+                      f.core_altitude_deg},
+          AngleOption{options.conjunction_separation, "--conjunction-separation", kWidestSeparation,
+                      "degrees 0 to 30, e.g. 2", f.conjunctions,
+                      "conjunctions: give --figures conjunctions or --events conjunction",
+                      f.conjunction_separation_deg}}) {
+        if (auto refused = read_angle_option(a)) {
+            return refused;
         }
-        if (!command.figures.milky_way_core) {
-            return "--core-altitude \"" + text +
-                   "\" is not allowed without the Milky Way's core: give --figures milky-way-core or --events "
-                   "milky_way_core";
-        }
-        command.figures.core_altitude_deg = *value;
-    }
-    if (!options.conjunction_separation->results().empty()) {
-        const std::string& text = option_value(options.conjunction_separation);
-        const auto value = parse_number(text);
-        if (!value || *value < 0 || *value > kWidestSeparation) {
-            return bad_value("--conjunction-separation", text, "degrees 0 to 30, e.g. 2");
-        }
-        if (!command.figures.conjunctions) {
-            return "--conjunction-separation \"" + text +
-                   "\" is not allowed without conjunctions: give --figures conjunctions or --events conjunction";
-        }
-        command.figures.conjunction_separation_deg = *value;
     }
     // A CSV table has no room for them: only the --phases file lists them.
     if (command.format == TableFormat::csv && command.table && !command.phases && asks_sky_items(command.figures)) {

@@ -20,6 +20,7 @@
 #include "engine/lunar_eclipses.h"
 #include "engine/solar_eclipses.h"
 #include "ephemeris/precise_ephemeris.h"
+#include "tools/number_argument.h"
 
 namespace {
 
@@ -75,14 +76,7 @@ std::string quoted(std::string_view s)
 
 double number(const char* s)
 {
-    double x = 0;
-    const std::string_view v(s);
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-    if (ec != std::errc{} || end != v.data() + v.size()) {
-        std::fprintf(stderr, "not a number: %s\n", s);
-        std::exit(2);
-    }
-    return x;
+    return number_argument(s);
 }
 
 int usage()
