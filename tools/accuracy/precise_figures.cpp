@@ -85,7 +85,10 @@ int main(int argc, char** argv)
             }
         } else {
             for (const ApsisInstant& x : lunar_apsides(*e, begin, end)) {
-                instant(static_cast<int>(x.apsis), x.mjd, " " + text(x.distance_km));
+                // Appended, not " " + text: g++ 12 at -O3 warns of overlapping copies.
+                std::string distance = " ";
+                distance += text(x.distance_km);
+                instant(static_cast<int>(x.apsis), x.mjd, distance);
             }
         }
         return 0;
