@@ -11,6 +11,7 @@
 #include "formats/position_table.h"
 #include "tables/named_figures.h"
 #include "tables/named_sun_altitudes.h"
+#include "tables/sky_calendar.h"
 
 namespace velnor {
 
@@ -124,7 +125,7 @@ std::optional<std::string> read_positions(const std::optional<std::string>& posi
     const bool other = command.chart || command.phases || command.events ||
                        !command.figures.sun_altitudes_deg.empty() || command.figures.moon_transits ||
                        command.figures.moon_age || command.figures.moon_distance || command.figures.solunar ||
-                       command.figures.seasons || command.figures.apsides;
+                       command.figures.seasons || command.figures.apsides || asks_sky_items(command.figures);
     if (other) {
         return "--positions \"" + text + "\" writes the positions alone: give it without --chart, --phases, " +
                "--events, --sun-altitude and --figures";
@@ -167,7 +168,8 @@ std::optional<std::string> read_phases(const CLI::Option* option, TableRequest& 
     }
     // The seasons and apsides --figures asks for fill the file whatever
     // --events keeps.
-    if (command.events && !command.events->has_any_phase() && !command.figures.seasons && !command.figures.apsides) {
+    if (command.events && !command.events->has_any_phase() && !command.figures.seasons && !command.figures.apsides &&
+        !asks_sky_items(command.figures)) {
         return "--phases \"" + path +
                "\" is not allowed when --events keeps no phase: add new_moon, first_quarter, "
                "full_moon or last_quarter to --events";
@@ -206,7 +208,16 @@ FigureOptions add_figure_options(CLI::App& app)
                                       "moon-distance (km, diameter in arcminutes),\n"
                                       "solunar (major and minor periods); seasons\n"
                                       "(equinoxes, solstices) and apsides (perigees,\n"
-                                      "apogees) join the principal phases")
+                                      "apogees) join the principal phases, and so do\n"
+                                      "lunar-eclipses, solar-eclipses (as seen here),\n"
+                                      "meteor-showers (the major peaks, IMO list),\n"
+                                      "supermoons (full moons within 360000 km) and\n"
+                                      "milky-way-core (by night: the Galactic centre\n"
+                                      "above --core-altitude in the moon-free dark),\n"
+                                      "conjunctions (of the planets and the Moon,\n"
+                                      "within --conjunction-separation), oppositions\n"
+                                      "and elongations (Mercury's and Venus' greatest),\n"
+                                      "which JSON details in sky_calendar")
                           ->type_name("NAME[,NAME...]");
     options.positions = add_text_option(app, "--positions",
                                         "with csv or json: instead of the table, the\n"
@@ -220,6 +231,16 @@ FigureOptions add_figure_options(CLI::App& app)
                                      "(date,time,phase) into this CSV file,\n"
                                      "e.g. --phases 2027-phases.csv")
                          ->type_name("FILE.csv");
+    options.core_altitude = add_text_option(app, "--core-altitude",
+                                            "with milky-way-core (--figures or --events):\n"
+                                            "the least altitude of the Milky Way's core,\n"
+                                            "0 to 90 degrees (default 10)")
+                                ->type_name("DEG");
+    options.conjunction_separation = add_text_option(app, "--conjunction-separation",
+                                                     "with conjunctions (--figures or --events): the\n"
+                                                     "widest separation kept, 0 to 30 degrees\n"
+                                                     "(default 5)")
+                                         ->type_name("DEG");
     return options;
 }
 
@@ -272,10 +293,89 @@ bool parse_figure_names(std::string_view text, FigureRequest& request)
     }
 }
 
+namespace {
+
+// The sky's events' options: the core's windows lie in the night's dark,
+// above --core-altitude; conjunctions within --conjunction-separation; a
+// CSV table lists the events only in its --phases file.
+// A sky event's angle option: degrees from 0 to `most` into `target`,
+// refused when not a number in range or when the events it shapes
+// (`asked`, named by `without`) are not asked.
+struct AngleOption {
+    const CLI::Option* option;
+    const char* name;
+    double most;
+    const char* example;
+    bool asked;
+    const char* without;
+    double& target;
+};
+
+std::optional<std::string> read_angle_option(const AngleOption& a)
+{
+    if (a.option->results().empty()) {
+        return std::nullopt;
+    }
+    const std::string& text = option_value(a.option);
+    const auto value = parse_number(text);
+    if (!value || *value < 0 || *value > a.most) {
+        return bad_value(a.name, text, std::string(a.example));
+    }
+    if (!a.asked) {
+        return std::string(a.name) + " \"" + text + "\" is not allowed without " + a.without;
+    }
+    a.target = *value;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_sky_items(const FigureOptions& options, TableRequest& command)
+{
+    constexpr double kWidestSeparation = 30;
+    FigureRequest& f = command.figures;
+    for (const AngleOption& a :
+         {AngleOption{options.core_altitude, "--core-altitude", kMaxAltitude, "degrees 0 to 90, e.g. 15",
+                      f.milky_way_core,
+                      "the Milky Way's core: give --figures milky-way-core or --events milky_way_core",
+                      f.core_altitude_deg},
+          AngleOption{options.conjunction_separation, "--conjunction-separation", kWidestSeparation,
+                      "degrees 0 to 30, e.g. 2", f.conjunctions,
+                      "conjunctions: give --figures conjunctions or --events conjunction",
+                      f.conjunction_separation_deg}}) {
+        if (auto refused = read_angle_option(a)) {
+            return refused;
+        }
+    }
+    // A CSV table has no room for them: only the --phases file lists them.
+    if (command.format == TableFormat::csv && command.table && !command.phases && asks_sky_items(command.figures)) {
+        return std::string("the sky's events (eclipses, the Milky Way's core, meteor showers, supermoons, the ") +
+               "planets' events) are written by --format csv only into --phases: give --phases FILE.csv, or " +
+               "--format json or ics";
+    }
+    if (command.figures.milky_way_core && !command.params.by_night) {
+        return std::string("the Milky Way's core is not allowed by day: its windows lie in the night's moon-free ") +
+               "dark, give --layout night";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> read_figure_options(const FigureOptions& options, TableRequest& command)
 {
     if (command.events) {
         ask_event_figures(*command.events, command.figures);
+    }
+    // The sky's events chosen by --events are found as --figures finds them.
+    if (command.events) {
+        FigureRequest& f = command.figures;
+        f.lunar_eclipses = f.lunar_eclipses || command.events->has(SkyItemKind::lunar_eclipse);
+        f.solar_eclipses = f.solar_eclipses || command.events->has(SkyItemKind::solar_eclipse);
+        f.milky_way_core = f.milky_way_core || command.events->has(SkyItemKind::milky_way_core);
+        f.meteor_showers = f.meteor_showers || command.events->has(SkyItemKind::meteor_shower);
+        f.supermoons = f.supermoons || command.events->has(SkyItemKind::supermoon);
+        f.conjunctions = f.conjunctions || command.events->has(SkyItemKind::conjunction);
+        f.oppositions = f.oppositions || command.events->has(SkyItemKind::opposition);
+        f.elongations = f.elongations || command.events->has(SkyItemKind::elongation);
     }
     if (auto refused = read_sun_altitudes(options.sun_altitude, command)) {
         return refused;
@@ -290,6 +390,9 @@ std::optional<std::string> read_figure_options(const FigureOptions& options, Tab
         return refused;
     }
     if (auto refused = phases_without_file(command)) {
+        return refused;
+    }
+    if (auto refused = read_sky_items(options, command)) {
         return refused;
     }
     return read_positions(given_value(options.positions), command);

@@ -11,14 +11,16 @@
 
 namespace velnor {
 
-// velnor-table's additions to the data formats: --sun-altitude, --figures
-// and --phases; and --positions, which writes the Sun's and the Moon's
+// velnor-table's additions to the data formats: --sun-altitude, --figures,
+// --core-altitude and --phases; and --positions, which writes the Sun's and the Moon's
 // places at a step instead of the table.
 struct FigureOptions {
     CLI::Option* sun_altitude;
     CLI::Option* figures;
     CLI::Option* phases;
     CLI::Option* positions;
+    CLI::Option* core_altitude;
+    CLI::Option* conjunction_separation;
 };
 
 FigureOptions add_figure_options(CLI::App& app);
@@ -29,7 +31,9 @@ FigureOptions add_figure_options(CLI::App& app);
 std::optional<std::vector<double>> parse_sun_altitudes(std::string_view text);
 
 // The names --figures takes, in the order --help lists them:
-// moon-transit, moon-age, moon-distance, solunar, seasons, apsides.
+// moon-transit, moon-age, moon-distance, solunar, seasons, apsides,
+// lunar-eclipses, solar-eclipses, milky-way-core, meteor-showers,
+// supermoons, conjunctions, oppositions, elongations.
 const std::vector<std::string_view>& figure_names();
 
 // Marks in `request` the figures of a --figures value: names of

@@ -180,7 +180,12 @@ OutputOptions add_output_options(CLI::App& app)
                                      "from its start to its end), golden_hour,\n"
                                      "blue_hour (each morning's and evening's, from\n"
                                      "its start to its end; csv and json: start, end\n"
-                                     "and state fields) (default: all but the golden\n"
+                                     "and state fields), lunar_eclipse,\n"
+                                     "solar_eclipse (as seen here), milky_way_core (by\n"
+                                     "night), meteor_shower, supermoon, conjunction,\n"
+                                     "opposition, elongation (the sky's\n"
+                                     "events of --figures, in ics eclipses and core\n"
+                                     "windows as spans) (default: all but the golden\n"
                                      "and blue hours; ics: sunrise,sunset and the\n"
                                      "crossings of any --sun-altitude)")
                          ->type_name("LIST");

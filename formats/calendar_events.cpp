@@ -7,6 +7,7 @@
 #include "dates/ole_date.h"
 #include "dates/time_units.h"
 #include "formats/figure_fields.h"
+#include "formats/sky_item_text.h"
 #include "tables/clock_text.h"
 #include "tables/named_sun_altitudes.h"
 #include "tables/timestamp_text.h"
@@ -283,6 +284,22 @@ CalendarFile calendar_file(const DataTable& table, const std::string& site_name)
             const std::int64_t near = std::llround((phase.mjd - kUnixEpochMjd) * kSecondsPerDay);
             const std::int32_t offset = phase.utc_offset_seconds.value_or(offset_at(near));
             list.add(phase_event_name(phase.phase), clock_time_seconds(phase.local) - offset, offset, {});
+        }
+    }
+    for (const SkyItem& item : table.sky) {
+        if (!table.events.has(item.kind)) {
+            continue;
+        }
+        const std::int64_t begin = sky_unix_seconds(item.begin_mjd);
+        std::string title(item.name);
+        title[0] = static_cast<char>(title[0] >= 'a' && title[0] <= 'z' ? title[0] - 'a' + 'A' : title[0]);
+        if (item.end_mjd) {
+            const std::int64_t end = sky_unix_seconds(*item.end_mjd);
+            list.add_span(sky_item_kind_name(item.kind), begin, offset_at(begin), end, offset_at(end),
+                          sky_item_description(item, offset_at), title);
+        } else {
+            list.add(sky_item_kind_name(item.kind), begin, offset_at(begin), sky_item_description(item, offset_at),
+                     title);
         }
     }
     file.events = list.take();

@@ -38,6 +38,11 @@ constexpr double kSolunarStripPerColumn = 0.3;  // the strip's share of its colu
 constexpr double kEveryDayLabelWidth = 18;
 constexpr int kDayLabelStep = 5;
 constexpr double kLegendSwatch = 14;
+constexpr double kSkyMarkSize = 8;
+// In the order of SkyItemKind.
+constexpr std::string_view kSkyMarkLabels[] = {"Lunar eclipse", "Solar eclipse", "Milky Way core up in the dark",
+                                               "Meteor shower peak", "Supermoon", "Conjunction",
+                                               "Opposition", "Greatest elongation"};
 constexpr double kLegendCharWidth = 6.6;  // of the 12-unit legend font
 constexpr double kLegendGap = 26;
 // Below the plot, from its bottom edge: the new and full moons, the dates,
@@ -406,6 +411,63 @@ std::string legend_label(double& x, double y, std::string_view label, double sym
     return out;
 }
 
+// The sky's events: a core window as a violet strip down the right of its
+// column, an eclipse as a span line with a disc at greatest (dark red for
+// the Moon's, orange for the Sun's), a shower's peak as a green triangle, a
+// supermoon as a ring. Nothing for a chart without them; styled in place,
+// as the transits are.
+std::string sky_mark(SkyItemKind kind, double x, double y, double top, double bottom)
+{
+    switch (kind) {
+    case SkyItemKind::milky_way_core:
+        return "<rect class=\"milky-way-core\" x=\"" + num(x) + "\" y=\"" + num(top) + "\" width=\"" +
+               num(kSkyMarkSize / 2) + "\" height=\"" + num(std::max(bottom - top, 1.0)) +
+               "\" fill=\"#8e44ad\" fill-opacity=\"0.8\"/>";
+    case SkyItemKind::lunar_eclipse:
+    case SkyItemKind::solar_eclipse: {
+        const std::string colour = kind == SkyItemKind::lunar_eclipse ? "#a11d1d" : "#e67e22";
+        return "<line class=\"eclipse-span\" x1=\"" + num(x) + "\" y1=\"" + num(top) + "\" x2=\"" + num(x) +
+               "\" y2=\"" + num(bottom) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/><circle class=\"" +
+               std::string(sky_item_kind_name(kind)) + "\" cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" +
+               num(kSkyMarkSize / 2) + "\" fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"0.5\"/>";
+    }
+    case SkyItemKind::meteor_shower: {
+        const double r = kSkyMarkSize / 2;
+        return "<polygon class=\"meteor-shower\" points=\"" + num(x) + "," + num(y - r) + " " + num(x + r) + "," +
+               num(y + r) + " " + num(x - r) + "," + num(y + r) + "\" fill=\"#27ae60\" stroke=\"#000000\" "
+               "stroke-width=\"0.5\"/>";
+    }
+    case SkyItemKind::conjunction:
+    case SkyItemKind::opposition:
+    case SkyItemKind::elongation: {
+        // A diamond: blue for a conjunction, red for an opposition, teal for
+        // an elongation.
+        const double r = kSkyMarkSize / 2;
+        const std::string colour = kind == SkyItemKind::conjunction  ? "#2e86c1"
+                                   : kind == SkyItemKind::opposition ? "#c0392b"
+                                                                     : "#17a589";
+        return "<polygon class=\"" + std::string(sky_item_kind_name(kind)) + "\" points=\"" + num(x) + "," +
+               num(y - r) + " " + num(x + r) + "," + num(y) + " " + num(x) + "," + num(y + r) + " " + num(x - r) +
+               "," + num(y) + "\" fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"0.5\"/>";
+    }
+    case SkyItemKind::supermoon:
+        return "<circle class=\"supermoon\" cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" +
+               num(kSkyMarkSize * 0.7) + "\" fill=\"none\" stroke=\"#d4ac0d\" stroke-width=\"2\"/>";
+    }
+    return "";
+}
+
+std::string sky_marks_svg(const YearChart& chart, const Geometry& g)
+{
+    std::string marks;
+    for (const ChartSkyMark& m : chart.sky_marks) {
+        const double centre = g.x_of(m.column) + g.column_width / 2;
+        const double x = m.kind == SkyItemKind::milky_way_core ? g.x_of(m.column) + g.column_width / 2 : centre;
+        marks += "   " + sky_mark(m.kind, x, g.y_of(m.hours), g.y_of(m.begin_hours), g.y_of(m.end_hours)) + "\n";
+    }
+    return marks.empty() ? std::string() : "  <g class=\"sky-events\">\n" + marks + "  </g>\n";
+}
+
 std::string legend_svg(const YearChart& chart, const Geometry& g)
 {
     std::string out = "  <g class=\"legend\">\n";
@@ -419,7 +481,7 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
     }
     // The second row: the Moon.
     x = g.plot_left;
-    const double y2 = y + kLegendRowGap;
+    double y2 = y + kLegendRowGap;
     for (const std::string_view kind : {std::string_view("moonrise"), std::string_view("moonset")}) {
         out += "   " + moon_mark(kind, x + kLegendSwatch / 2, y2, kLegendSwatch / 2 - 1) + "\n";
         out += legend_label(x, y2, kind == "moonrise" ? "Moonrise" : "Moonset", kLegendSwatch);
@@ -464,6 +526,22 @@ std::string legend_svg(const YearChart& chart, const Geometry& g)
             }
         }
         y_note = y3 + kLegendNoteGap;
+        y2 = y3;
+    }
+    // The sky's events, each kind the chart holds, on a row of their own.
+    if (!chart.sky_marks.empty()) {
+        x = g.plot_left;
+        y2 += kLegendRowGap;
+        y_note = y2 + kLegendNoteGap;
+    }
+    for (std::size_t k = 0; k < kSkyItemKinds; ++k) {
+        const auto kind = static_cast<SkyItemKind>(k);
+        if (std::any_of(chart.sky_marks.begin(), chart.sky_marks.end(),
+                        [&](const ChartSkyMark& m) { return m.kind == kind; })) {
+            const double cx = x + kLegendSwatch / 2;
+            out += "   " + sky_mark(kind, cx, y2, y2 - kLegendSwatch / 2, y2 + kLegendSwatch / 2) + "\n";
+            out += legend_label(x, y2, kSkyMarkLabels[k], kLegendSwatch);
+        }
     }
     out += ' ';
     out += text_element(g.plot_left, y_note, "",
@@ -564,6 +642,9 @@ std::string chart_svg(const YearChart& chart)
     if (draws_planets(chart)) {
         g.height += kPlanetRowHeight;
     }
+    if (!chart.sky_marks.empty()) {
+        g.height += kLegendRowGap;  // the sky's events' row of the legend
+    }
     const std::string site = chart.site_name.empty()
                                  ? site_text(p.latitude, p.longitude)
                                  : chart.site_name + " (" + site_text(p.latitude, p.longitude) + ")";
@@ -588,6 +669,7 @@ std::string chart_svg(const YearChart& chart)
     out += moon_svg(chart, g);
     out += transits_svg(chart, g);
     out += planets_svg(chart, g);
+    out += sky_marks_svg(chart, g);
     out += phases_svg(chart, g);
     out += axes_svg(chart, g);
     out += legend_svg(chart, g);

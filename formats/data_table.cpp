@@ -50,10 +50,17 @@ std::vector<UnshownEvent> unshown_events(const TableRun& run)
 
 }  // namespace
 
-std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request)
+std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request,
+                                      const std::vector<SkyItem>& sky)
 {
+    std::vector<NamedInstant> joined;
+    for (const SkyItem& event : sky) {
+        if (event.kind != SkyItemKind::milky_way_core) {
+            joined.push_back({event.main_mjd, event.name});
+        }
+    }
     std::vector<PeriodPhase> phases =
-        period_phases(figure_ephemeris(run.params), run.rows, request.seasons, request.apsides);
+        period_phases(figure_ephemeris(run.params), run.rows, request.seasons, request.apsides, joined);
     if (has_named_clock(run)) {
         // Read off the zone's clock at the phase's instant.
         for (PeriodPhase& phase : phases) {
@@ -71,12 +78,16 @@ DataTable data_table(const TableRun& run, const FigureRequest& request, std::vec
 {
     const bool by_night = run.params.by_night;
     const bool named = has_named_clock(run);
+    std::vector<SkyItem> sky = sky_calendar(run.params, run.rows, figures, request);
+    std::vector<PeriodPhase> phases = clock_phases(run, request, sky);
     DataTable table{run.params,
                     run.clock,
                     {},
                     place_name,
                     figure_field_names(by_night, request, named),
-                    clock_phases(run, request),
+                    std::move(phases),
+                    std::move(sky),
+                    asks_sky_items(request),
                     EventSelection::all(),
                     unshown_events(run)};
     table.rows.reserve(run.rows.size());

@@ -11,6 +11,7 @@
 #include "tables/event_records.h"
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
+#include "tables/sky_calendar.h"
 #include "tables/table_run.h"
 
 namespace velnor {
@@ -51,6 +52,9 @@ struct DataTable {
     std::string place_name;
     std::vector<std::string> figure_names;  // figure_field_names
     std::vector<PeriodPhase> phases;
+    // The period's sky events (sky_calendar), as the request asked them.
+    std::vector<SkyItem> sky;
+    bool sky_asked = false;
     // The events whose columns (keeps_column), phases and calendar entries are written.
     EventSelection events = EventSelection::all();
     // The events of the rows' stretch that no row's cell shows: a second
@@ -64,8 +68,10 @@ bool has_named_clock(const DataTable& table);
 
 // The principal phases of the run's period (period_phases, joined by the
 // equinoxes and solstices and the perigees and apogees when `request`
-// asks for them) in its clock time: a named zone's with the offset in force.
-std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request = {});
+// asks for them, and by the main instants of `sky` but the core's nightly
+// windows) in its clock time: a named zone's with the offset in force.
+std::vector<PeriodPhase> clock_phases(const TableRun& run, const FigureRequest& request = {},
+                                      const std::vector<SkyItem>& sky = {});
 
 // The phases of `phases` that `events` keeps, in their order; the seasons
 // and apsides (asked by --figures, not --events) are always kept.

@@ -32,6 +32,9 @@ const std::vector<std::string_view>& selectable_event_names()
         all.insert(all.end(), {"solar_noon", "new_moon", "first_quarter", "full_moon", "last_quarter",
                                "sun_altitude_morning", "sun_altitude_evening", "dark_window_begins", "dark_window_ends",
                                "moon_transit", "solunar_major", "solunar_minor", "golden_hour", "blue_hour"});
+        for (std::size_t k = 0; k < kSkyItemKinds; ++k) {
+            all.push_back(sky_item_kind_name(static_cast<SkyItemKind>(k)));
+        }
         return all;
     }();
     return names;

@@ -9,6 +9,7 @@
 #include "engine/principal_phases.h"
 #include "tables/event_records.h"
 #include "tables/observer_figures.h"
+#include "tables/sky_calendar.h"
 
 namespace velnor {
 
@@ -24,8 +25,10 @@ namespace velnor {
 // sun_altitude_morning, sun_altitude_evening, dark_window_begins,
 // dark_window_ends, moon_transit (the Moon's upper transit),
 // solunar_major, solunar_minor (the solunar periods, each a span),
-// golden_hour, blue_hour (the morning's and the evening's, each a span).
-inline constexpr std::size_t kSelectableEvents = kEventKinds + 14;
+// golden_hour, blue_hour (the morning's and the evening's, each a span),
+// lunar_eclipse, solar_eclipse, milky_way_core, meteor_shower, supermoon
+// (the sky's events, sky_calendar.h, in the order of SkyItemKind).
+inline constexpr std::size_t kSelectableEvents = kEventKinds + 14 + kSkyItemKinds;
 const std::vector<std::string_view>& selectable_event_names();
 
 inline constexpr std::size_t kSolarNoonIndex = kEventKinds;
@@ -38,6 +41,7 @@ inline constexpr std::size_t kSolunarMajorIndex = kEventKinds + 10;
 inline constexpr std::size_t kSolunarMinorIndex = kEventKinds + 11;
 inline constexpr std::size_t kGoldenHourIndex = kEventKinds + 12;
 inline constexpr std::size_t kBlueHourIndex = kEventKinds + 13;
+inline constexpr std::size_t kFirstSkyItemIndex = kEventKinds + 14;
 
 // The name of a principal phase as --events takes it: "new_moon", ...
 std::string phase_event_name(PrincipalPhase phase);
@@ -68,6 +72,8 @@ public:
     }
     // The beginnings, or the ends, of the night's moon-free dark windows.
     bool has_dark_window(bool begins) const { return chosen_[begins ? kDarkWindowBeginsIndex : kDarkWindowEndsIndex]; }
+    // A kind of the sky's events.
+    bool has(SkyItemKind kind) const { return chosen_[kFirstSkyItemIndex + static_cast<std::size_t>(kind)]; }
     bool has_all() const { return chosen_.all(); }
     // By index into selectable_event_names.
     void choose(std::size_t index) { chosen_.set(index); }

@@ -5,7 +5,10 @@
 #include <charconv>
 #include <iterator>
 
+#include "dates/time_units.h"
 #include "dates/zone_clock.h"
+#include "formats/figure_fields.h"
+#include "formats/sky_item_text.h"
 #include "tables/clock_text.h"
 #include "tables/date_range.h"
 #include "tables/timestamp_text.h"
@@ -100,6 +103,50 @@ std::string json_phases(const std::vector<PeriodPhase>& all_phases, const EventS
     return out;
 }
 
+// The sky's events, each instant as an RFC 3339 timestamp on the table's
+// clock; written when asked, [] for none found.
+std::string json_sky(const DataTable& table)
+{
+    const auto timestamp = [&](double mjd) {
+        const std::int64_t utc = sky_unix_seconds(mjd);
+        const std::int32_t offset = table.clock.offset_at(utc);
+        const std::int64_t local = utc + offset;
+        const std::int64_t day = (local - ((local % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay) / kSecondsPerDay;
+        OleDate date;
+        date.value = kUnixEpochOleDay;
+        date.add_days(static_cast<double>(day));
+        return json_string(rfc3339_timestamp({date, static_cast<int>(local - day * kSecondsPerDay)}, offset));
+    };
+    std::string out = "  " + json_string("sky_calendar") + ": [";
+    for (std::size_t i = 0; i < table.sky.size(); ++i) {
+        const SkyItem& item = table.sky[i];
+        out += i == 0 ? "\n    {" : ",\n    {";
+        out += member("kind", json_string(sky_item_kind_name(item.kind))) + ", " +
+               member("name", json_string(item.name)) + ", " + member("begin", timestamp(item.begin_mjd)) + ", " +
+               member("end", item.end_mjd ? timestamp(*item.end_mjd) : "null") + ", " +
+               member("at", timestamp(item.main_mjd)) + ", " + json_string("instants") + ": [";
+        for (std::size_t k = 0; k < item.instants.size(); ++k) {
+            const SkyItemInstant& instant = item.instants[k];
+            out += (k == 0 ? "{" : ", {") + member("label", json_string(instant.label)) + ", " +
+                   member("timestamp", timestamp(instant.mjd));
+            if (instant.altitude_deg) {
+                out += ", " + member("altitude_deg", one_decimal(*instant.altitude_deg));
+            }
+            if (instant.azimuth_deg) {
+                out += ", " + member("azimuth_deg", azimuth_text(*instant.azimuth_deg));
+            }
+            out += "}";
+        }
+        out += "], " + json_string("figures") + ": {";
+        for (std::size_t k = 0; k < item.figures.size(); ++k) {
+            out += (k == 0 ? "" : ", ") + member(item.figures[k].label, sky_figure_text(item.figures[k]));
+        }
+        out += "}}";
+    }
+    out += table.sky.empty() ? "],\n" : "\n  ],\n";
+    return out;
+}
+
 }  // namespace
 
 std::string json_string(std::string_view text)
@@ -183,6 +230,9 @@ std::string json_table(const DataTable& table)
            member("first_date", first) + ", " + member("last_date", last) + "},\n";
     out += "  " + member("layout", json_string(by_night ? "night" : "day")) + ",\n";
     out += json_phases(table.phases, table.events);
+    if (table.sky_asked) {
+        out += json_sky(table);
+    }
 
     out += "  " + json_string("rows") + ": [";
     out.reserve(out.size() + rows.size() * kRowCapacity);

@@ -115,6 +115,25 @@ std::vector<ChartPhase> chart_phases(const Ephemeris& ephemeris, const std::vect
 
 }  // namespace
 
+std::vector<ChartSkyMark> chart_sky_marks(const std::vector<PeriodRow>& rows, const std::vector<SkyItem>& sky)
+{
+    std::vector<ChartSkyMark> marks;
+    for (const SkyItem& item : sky) {
+        const auto holding = std::find_if(rows.begin(), rows.end(), [&](const PeriodRow& r) {
+            return r.start_mjd <= item.main_mjd && item.main_mjd < r.start_mjd + r.length_days;
+        });
+        if (holding == rows.end()) {
+            continue;
+        }
+        const auto hours = [&](double mjd) {
+            return std::clamp((mjd - holding->start_mjd) * kHoursPerDay, 0.0, static_cast<double>(kHoursPerDay));
+        };
+        marks.push_back({static_cast<std::size_t>(holding - rows.begin()), item.kind, hours(item.main_mjd),
+                         hours(item.begin_mjd), hours(item.end_mjd.value_or(item.begin_mjd))});
+    }
+    return marks;
+}
+
 SkyBand band_of_altitude(double sine_of_altitude)
 {
     int band = 0;

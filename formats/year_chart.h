@@ -11,6 +11,7 @@
 #include "formats/chart_column.h"
 #include "tables/observer_figures.h"
 #include "tables/period_walk.h"
+#include "tables/sky_calendar.h"
 #include "tables/table_run.h"
 
 namespace velnor {
@@ -47,6 +48,21 @@ struct ChartPhase {
     PrincipalPhase phase;
 };
 
+// One of the sky's events (sky_calendar.h) in the column whose hours hold
+// its main instant: a core window or an eclipse from `begin_hours` to
+// `end_hours` (within the column), a peak or a supermoon at `hours`.
+struct ChartSkyMark {
+    std::size_t column;
+    SkyItemKind kind;
+    double hours;
+    double begin_hours;
+    double end_hours;
+};
+
+// The marks of `sky` on columns that begin where `rows` do (each row's
+// start_mjd, its length on to the next); an event outside them has none.
+std::vector<ChartSkyMark> chart_sky_marks(const std::vector<PeriodRow>& rows, const std::vector<SkyItem>& sky);
+
 struct YearChart {
     RunParameters params;
     std::vector<ChartColumn> columns;
@@ -58,6 +74,8 @@ struct YearChart {
     std::string clock_name{};
     // Whether the named zone saves daylight somewhere in the period.
     bool saves_daylight = false;
+    // The sky's events asked for (--figures or --events), in time order.
+    std::vector<ChartSkyMark> sky_marks{};
 };
 
 // Clock hour at which a column starts: 0 (midnight of its date) by day, 12

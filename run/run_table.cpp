@@ -18,6 +18,7 @@
 #include "tables/observer_figures.h"
 #include "tables/period_phases.h"
 #include "tables/plain_output.h"
+#include "tables/sky_calendar.h"
 #include "tables/table_run.h"
 
 namespace velnor {
@@ -143,13 +144,16 @@ RunResult write_outputs(const TableRequest& command, const Destinations& to, std
     const int table_fd = descriptor_for(command.output, to.open.table_fd, to);
     RunResult result = command.table ? write_table(command, run, figures, std::move(hours), table_fd) : RunResult{};
     if (result.outcome == RunOutcome::done && command.chart) {
-        const YearChart chart = year_chart(run, command.figures, figures, command.place_name);
+        YearChart chart = year_chart(run, command.figures, figures, command.place_name);
+        chart.sky_marks = chart_sky_marks(run.rows, sky_calendar(run.params, run.rows, figures, command.figures));
         result = write_text(*command.chart, chart_svg(chart), descriptor_for(*command.chart, to.open.chart_fd, to));
         where = *command.chart;
     }
     if (result.outcome == RunOutcome::done && command.phases) {
         const EventSelection events = command.events ? *command.events : EventSelection::all();
-        result = write_text(*command.phases, phases_csv(kept_phases(clock_phases(run, command.figures), events)),
+        const std::vector<SkyItem> sky = sky_calendar(run.params, run.rows, figures, command.figures);
+        result = write_text(*command.phases,
+                            phases_csv(kept_phases(clock_phases(run, command.figures, sky), events)),
                             descriptor_for(*command.phases, -1, to));
         where = *command.phases;
     }

@@ -22,6 +22,14 @@ inline constexpr NamedFigure kNamedFigures[] = {
     {"solunar", "Solunar periods", &FigureRequest::solunar},
     {"seasons", "Equinoxes and solstices", &FigureRequest::seasons},
     {"apsides", "Perigees and apogees", &FigureRequest::apsides},
+    {"lunar-eclipses", "Lunar eclipses", &FigureRequest::lunar_eclipses},
+    {"solar-eclipses", "Solar eclipses", &FigureRequest::solar_eclipses},
+    {"milky-way-core", "Milky Way core", &FigureRequest::milky_way_core},
+    {"meteor-showers", "Meteor showers", &FigureRequest::meteor_showers},
+    {"supermoons", "Supermoons", &FigureRequest::supermoons},
+    {"conjunctions", "Conjunctions", &FigureRequest::conjunctions},
+    {"oppositions", "Oppositions", &FigureRequest::oppositions},
+    {"elongations", "Greatest elongations", &FigureRequest::elongations},
 };
 
 }  // namespace velnor

@@ -38,6 +38,21 @@ struct FigureRequest {
     // and apogees, join the period's principal phases.
     bool seasons = false;
     bool apsides = false;
+    // Not of a row either: the eclipses, the Milky Way's core windows
+    // above `core_altitude_deg` (by night), the meteor showers' peaks and
+    // the supermoons (sky_calendar.h).
+    bool lunar_eclipses = false;
+    bool solar_eclipses = false;
+    bool milky_way_core = false;
+    bool meteor_showers = false;
+    bool supermoons = false;
+    double core_altitude_deg = 10;
+    // The planets' conjunctions (with each other and the Moon) within
+    // `conjunction_separation_deg`, oppositions and greatest elongations.
+    bool conjunctions = false;
+    bool oppositions = false;
+    bool elongations = false;
+    double conjunction_separation_deg = 5;
     // The planets asked for (--planets), in the order of kPlanets, none twice.
     std::vector<Planet> planets{};
 };

@@ -26,6 +26,12 @@ std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::ve
 std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows,
                                        bool with_seasons, bool with_apsides)
 {
+    return period_phases(ephemeris, rows, with_seasons, with_apsides, {});
+}
+
+std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows,
+                                       bool with_seasons, bool with_apsides, const std::vector<NamedInstant>& joined)
+{
     std::vector<PeriodPhase> phases;
     if (rows.empty()) {
         return phases;
@@ -44,6 +50,11 @@ std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::ve
     if (with_apsides) {
         for (const ApsisInstant& apsis : lunar_apsides(ephemeris, begin, end)) {
             instants.push_back({PrincipalPhase::new_moon, apsis.mjd, {}, apsis_name(apsis.apsis)});
+        }
+    }
+    for (const NamedInstant& other : joined) {
+        if (other.mjd >= begin && other.mjd < end) {
+            instants.push_back({PrincipalPhase::new_moon, other.mjd, {}, other.name});
         }
     }
     std::stable_sort(instants.begin(), instants.end(),

@@ -45,4 +45,15 @@ std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::ve
 std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows,
                                        bool with_seasons, bool with_apsides);
 
+// An instant of another list that joins the period's by its name: a sky
+// event's (sky_calendar.h) main instant.
+struct NamedInstant {
+    double mjd;
+    std::string_view name;
+};
+
+// The same, joined too by `joined` where they fall in the span.
+std::vector<PeriodPhase> period_phases(const Ephemeris& ephemeris, const std::vector<PeriodRow>& rows,
+                                       bool with_seasons, bool with_apsides, const std::vector<NamedInstant>& joined);
+
 }  // namespace velnor

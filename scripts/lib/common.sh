@@ -3,8 +3,9 @@
 
 # Everything the build and the tests need on a Debian 12 machine, and the
 # tools the documentation is made with: rsvg-convert (librsvg2-bin) renders
-# the README's chart as a PNG, PyEphem (python3-ephem) is the reference of
-# tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
+# the README's chart as a PNG, Node.js runs astronomy-engine (the eclipse
+# checks' reference, ensure_test_references), PyEphem (python3-ephem) is
+# the reference of tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
 # the calendar clients the tests import our calendars into; the tests read
 # our JSON with nlohmann-json (nlohmann-json3-dev) and our SVG with pugixml;
 # the printed almanac is drawn by Cairo and Pango (libcairo2-dev,
@@ -22,8 +23,20 @@ VELNOR_PACKAGES=(
   calcurse khal nlohmann-json3-dev
   evolution-data-server gir1.2-ecal-2.0 gir1.2-edataserver-1.2 python3-gi dbus
   libcairo2-dev libpango1.0-dev poppler-utils
-  liberfa-dev
+  liberfa-dev nodejs
 )
+
+# ensure_test_references: astronomy-engine, the independent reference of
+# the eclipse checks (tools/eclipses/), installed from its lock file.
+# Debian's nodejs comes without npm, NodeSource's with it.
+ensure_test_references() {
+  if ! command -v npm >/dev/null 2>&1; then
+    ensure_packages npm
+  fi
+  if [ ! -d tools/eclipses/node_modules/astronomy-engine ]; then
+    (cd tools/eclipses && npm ci --no-audit --no-fund --silent)
+  fi
+}
 
 # The builds of scripts/test and the user's build share the sources:
 # ccache keeps each object once per set of flags, so a second build with

@@ -14,7 +14,9 @@
 #include "engine/astro.h"
 #include "ephemeris/precise_ephemeris.h"
 #include "formats/chart_svg.h"
+#include "formats/year_chart.h"
 #include "tables/observer_figures.h"
+#include "tables/sky_calendar.h"
 #include "tables/table_run.h"
 #include "tests/support/civil.h"
 
@@ -173,6 +175,68 @@ TEST(ChartMarks, AChartWithoutTheFiguresHasNeitherMarkNorLegendEntry)
         svg.load_string(chart_svg(year_chart(run, {}, run_figures(run, {}), "")).c_str()));
     EXPECT_TRUE(svg.select_nodes("//*[@class='moon-transit' or @class='solunar-major']").empty());
     EXPECT_FALSE(svg.select_node("//*[local-name()='g'][@class='legend']").node().empty());
+}
+
+// The sky's events at Madrid's August 2026 by night (+2): the partial
+// solar eclipse's disc at its greatest, in the column of the night that
+// holds it, a strip for each of the core's windows, the Perseids' peak,
+// the partial lunar eclipse of the 28th, each kind once in the legend;
+// none of them without the request.
+TEST(ChartMarks, TheSkysEventsStandAtTheirInstantsWithTheirLegend)
+{
+    FigureRequest request;
+    request.lunar_eclipses = true;
+    request.solar_eclipses = true;
+    request.milky_way_core = true;
+    request.meteor_showers = true;
+    astro observer;
+    const TableRun run = table_run({40.4168, 3.7038, 2, 2026, 8, false, true}, nullptr, RowEvents::by_instant, observer);
+    const std::vector<ObserverFigures> figures = run_figures(run, request);
+    const std::vector<SkyItem> sky = sky_calendar(run.params, run.rows, figures, request);
+    YearChart chart = year_chart(run, request, figures, "");
+    chart.sky_marks = chart_sky_marks(run.rows, sky);
+    pugi::xml_document svg;
+    ASSERT_TRUE(svg.load_string(chart_svg(chart).c_str()));
+    // The bands span the plot: its width over the nights is a column's.
+    double right = -INFINITY;
+    for (const pugi::xpath_node& band : svg.select_nodes("//*[local-name()='g'][@class='bands']//*[local-name()='rect']")) {
+        right = std::max(right, number(band.node(), "x") + number(band.node(), "width"));
+    }
+    Frame frame = frame_of(svg);
+    frame.column_width = (right - frame.left) / static_cast<double>(run.rows.size());
+    const auto plotted = [&](const char* kind) {
+        std::vector<pugi::xml_node> nodes;
+        for (const pugi::xpath_node& n : svg.select_nodes(("//*[@class='" + std::string(kind) + "']").c_str())) {
+            if (std::string(n.node().parent().attribute("class").value()) == "sky-events") {
+                nodes.push_back(n.node());
+            }
+        }
+        return nodes;
+    };
+    const auto solar = std::find_if(sky.begin(), sky.end(), [](const SkyItem& i) { return i.kind == SkyItemKind::solar_eclipse; });
+    ASSERT_NE(solar, sky.end());
+    const std::vector<pugi::xml_node> discs = plotted("solar_eclipse");
+    ASSERT_EQ(discs.size(), 1u);
+    // The night of 12 August, noon to noon: the eclipse's evening.
+    const std::size_t column = 11;
+    EXPECT_NEAR(number(discs[0], "cx"), frame.left + (column + 0.5) * frame.column_width, 0.01);
+    const double hours = (solar->main_mjd - run.rows[column].start_mjd) * 24;
+    EXPECT_NEAR((number(discs[0], "cy") - frame.top) / frame.hour, hours, kHoursSlack);
+
+    const auto windows = static_cast<std::size_t>(
+        std::count_if(sky.begin(), sky.end(), [](const SkyItem& i) { return i.kind == SkyItemKind::milky_way_core; }));
+    EXPECT_GT(windows, 5u);
+    EXPECT_EQ(plotted("milky-way-core").size(), windows);
+    EXPECT_EQ(plotted("meteor-shower").size(), 1u);  // the Perseids
+    EXPECT_EQ(plotted("lunar_eclipse").size(), 1u);  // the partial one of 28 August
+    EXPECT_EQ(legend_label_after(svg, "solar_eclipse"), "Solar eclipse");
+    EXPECT_EQ(legend_label_after(svg, "milky-way-core"), "Milky Way core up in the dark");
+    EXPECT_EQ(legend_label_after(svg, "meteor-shower"), "Meteor shower peak");
+    EXPECT_TRUE(svg.select_nodes("//*[@class='supermoon']").empty());
+
+    pugi::xml_document plain;
+    ASSERT_TRUE(plain.load_string(chart_svg(year_chart(run, {}, run_figures(run, {}), "")).c_str()));
+    EXPECT_TRUE(plain.select_node("//*[local-name()='g'][@class='sky-events']").node().empty());
 }
 
 // The time axis says daylight saving is included only where the period

@@ -95,7 +95,7 @@ replies_include() {
 
 # Every --events name --help lists is offered, and nothing else.
 help_events=$("$tool" --help | awk '$1 == "--events" { on = 1 } on && /\(default/ { print; exit } on { print }' |
-  grep -oE '[a-z]+_[a-z_]+|moonrise|moonset|sunrise|sunset' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ $//')
+  grep -oE '[a-z]+_[a-z_]+|moonrise|moonset|sunrise|sunset|supermoon|conjunction|opposition|elongation' | LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ $//')
 expect "--events offers every event" "$(complete_line --events '')" "$help_events"
 
 # --place and --find-place: the gazetteer's names, accents and case aside,

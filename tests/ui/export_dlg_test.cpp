@@ -407,7 +407,7 @@ void ExportDlgTest::figuresOfferedWhereTheFormatTakesThem()
 {
     ExportDlg dialog(example_start(), services, lookups);
     auto* figures = control<QListWidget>(dialog, "exportFigures");
-    QCOMPARE(figures->count(), 6);
+    QCOMPARE(figures->count(), 14);
     figures->item(0)->setCheckState(Qt::Checked);
     for (const QString& format : {QStringLiteral("CSV"), QStringLiteral("JSON"), QStringLiteral("iCalendar"),
                                   QStringLiteral("PDF (A4)"), QStringLiteral("Chart (SVG)")}) {

@@ -33,6 +33,7 @@
 #include "engine/seasons.h"
 #include "engine/sun_transit.h"
 #include "ephemeris/precise_ephemeris.h"
+#include "tools/number_argument.h"
 
 namespace {
 
@@ -47,14 +48,7 @@ std::string text(double x)
 
 double number(const char* s)
 {
-    double x = 0;
-    const std::string_view v(s);
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-    if (ec != std::errc{} || end != v.data() + v.size()) {
-        std::fprintf(stderr, "not a number: %s\n", s);
-        std::exit(2);
-    }
-    return x;
+    return number_argument(s);
 }
 
 void instant(int kind, double mjd, const std::string& extra = "")
@@ -91,8 +85,8 @@ int main(int argc, char** argv)
             }
         } else {
             for (const ApsisInstant& x : lunar_apsides(*e, begin, end)) {
-                // Appended: g++ 12 at -O3 warns falsely of " " + a string.
-                std::string distance(1, ' ');
+                // Appended, not " " + text: g++ 12 at -O3 warns of overlapping copies.
+                std::string distance = " ";
                 distance += text(x.distance_km);
                 instant(static_cast<int>(x.apsis), x.mjd, distance);
             }
