@@ -63,8 +63,8 @@ int read_exactly_at(int fd, void* into, std::size_t size, std::uint64_t at)
 // names have fewer keys than this beginning with them.
 constexpr std::uint32_t kKeysAtATime = 64;
 
-// How many bytes of text a read takes first: most names are shorter.
-constexpr std::uint32_t kTextBytesAtATime = 64;
+// How many bytes of text a read takes: a name and the few after it.
+constexpr std::uint32_t kTextBytesAtATime = 512;
 
 std::string trimmed(std::string_view text)
 {
@@ -221,33 +221,57 @@ std::optional<PlaceKey> PlaceIndex::checked(const PlaceKey& key) const
     return key;
 }
 
-std::optional<std::string> PlaceIndex::text(std::uint32_t offset) const
+// What one lookup has read of the text: the last stretch read, and each
+// text taken from it (a country's or zone's name recurs across places).
+struct PlaceIndex::TextReads {
+    std::uint32_t at = 0;
+    std::string bytes;
+    std::unordered_map<std::uint32_t, std::string> seen;
+};
+
+std::optional<std::string> PlaceIndex::text(std::uint32_t offset, TextReads& reads) const
 {
     if (offset >= text_bytes_) {
         mark_damaged();
         return std::nullopt;
     }
+    if (const auto seen = reads.seen.find(offset); seen != reads.seen.end()) {
+        return seen->second;
+    }
+    const auto taken = [&](std::size_t from, std::size_t end) {
+        return reads.seen.try_emplace(offset, reads.bytes.substr(from, end - from)).first->second;
+    };
+    // Keys' texts were written in the keys' order: the next key's is
+    // often in the stretch already read.
+    if (offset >= reads.at && offset - reads.at < reads.bytes.size()) {
+        const std::size_t from = offset - reads.at;
+        if (const auto end = reads.bytes.find('\0', from); end != std::string::npos) {
+            return taken(from, end);
+        }
+    }
     // Read on until the NUL; a text that reaches the section's end without
     // one is from a file that changed since it was opened.
-    std::string read;
+    reads.at = offset;
+    reads.bytes.clear();
     for (std::uint32_t at = offset; at < text_bytes_;) {
         const std::uint32_t count = std::min(kTextBytesAtATime, text_bytes_ - at);
-        const std::size_t had = read.size();
-        read.resize(had + count);
-        if (!read_at(read.data() + had, count, text_at_ + at)) {
+        const std::size_t had = reads.bytes.size();
+        reads.bytes.resize(had + count);
+        if (!read_at(reads.bytes.data() + had, count, text_at_ + at)) {
+            reads.bytes.clear();
             return std::nullopt;
         }
-        if (const auto end = read.find('\0', had); end != std::string::npos) {
-            read.resize(end);
-            return read;
+        if (const auto end = reads.bytes.find('\0', had); end != std::string::npos) {
+            return taken(0, end);
         }
         at += count;
     }
+    reads.bytes.clear();
     mark_damaged();
     return std::nullopt;
 }
 
-std::optional<Place> PlaceIndex::place(std::uint32_t index) const
+std::optional<Place> PlaceIndex::place(std::uint32_t index, TextReads& reads) const
 {
     PlaceRecord record{};
     if (!read_at(&record, sizeof record, places_at_ + std::uint64_t{index} * sizeof record)) {
@@ -264,7 +288,7 @@ std::optional<Place> PlaceIndex::place(std::uint32_t index) const
                                        std::pair{record.country, &place.country},
                                        std::pair{record.country_code, &place.country_code},
                                        std::pair{record.zone, &place.zone}}) {
-        std::optional<std::string> read = text(offset);
+        std::optional<std::string> read = text(offset, reads);
         if (!read) {
             return std::nullopt;
         }
@@ -334,12 +358,13 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
     // The first key not below `folded`, or nullopt when a read fails.
-    const auto first_key = [this](const std::string& folded) -> std::optional<std::uint32_t> {
+    TextReads reads;
+    const auto first_key = [this, &reads](const std::string& folded) -> std::optional<std::uint32_t> {
         std::uint32_t first = 0;
         for (std::uint32_t count = key_count_; count > 0;) {
             const std::uint32_t half = count / 2;
             const std::optional<PlaceKey> key = this->key(first + half);
-            const std::optional<std::string> text = key ? this->text(key->folded) : std::nullopt;
+            const std::optional<std::string> text = key ? this->text(key->folded, reads) : std::nullopt;
             if (!text) {
                 return std::nullopt;
             }
@@ -370,7 +395,7 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
             // has no say in its lookup.
             for (std::uint32_t i = 0; i < count; ++i) {
                 const std::optional<PlaceKey> checked_key = checked(block[i]);
-                const std::optional<std::string> key_text = checked_key ? text(checked_key->folded) : std::nullopt;
+                const std::optional<std::string> key_text = checked_key ? text(checked_key->folded, reads) : std::nullopt;
                 if (!key_text) {
                     return false;
                 }
@@ -380,7 +405,7 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
                 const PlaceKey& key = *checked_key;
                 const auto [answer, added] = answer_of.try_emplace(key.place);
                 if (added) {
-                    std::optional<Place> place = this->place(key.place);
+                    std::optional<Place> place = this->place(key.place, reads);
                     if (!place) {
                         return false;
                     }
@@ -409,7 +434,7 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
                     }
                     continue;
                 }
-                const std::optional<std::string> written = text(key.written);
+                const std::optional<std::string> written = text(key.written, reads);
                 if (!written) {
                     return false;
                 }

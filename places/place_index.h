@@ -70,8 +70,9 @@ private:
     std::optional<PlaceKey> key(std::uint32_t index) const;
     bool read_keys(std::uint32_t first, std::uint32_t count, PlaceKey* into) const;
     std::optional<PlaceKey> checked(const PlaceKey& key) const;
-    std::optional<std::string> text(std::uint32_t offset) const;
-    std::optional<Place> place(std::uint32_t index) const;
+    struct TextReads;
+    std::optional<std::string> text(std::uint32_t offset, TextReads& reads) const;
+    std::optional<Place> place(std::uint32_t index, TextReads& reads) const;
     bool mark_damaged() const;
 
     int descriptor_;
