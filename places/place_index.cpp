@@ -357,8 +357,8 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
     }
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
-    // The first key not below `folded`, or nullopt when a read fails.
     TextReads reads;
+    // The first key not below `folded`, or nullopt when a read fails.
     const auto first_key = [this, &reads](const std::string& folded) -> std::optional<std::uint32_t> {
         std::uint32_t first = 0;
         for (std::uint32_t count = key_count_; count > 0;) {
@@ -395,7 +395,8 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
             // has no say in its lookup.
             for (std::uint32_t i = 0; i < count; ++i) {
                 const std::optional<PlaceKey> checked_key = checked(block[i]);
-                const std::optional<std::string> key_text = checked_key ? text(checked_key->folded, reads) : std::nullopt;
+                const std::optional<std::string> key_text =
+                    checked_key ? text(checked_key->folded, reads) : std::nullopt;
                 if (!key_text) {
                     return false;
                 }
