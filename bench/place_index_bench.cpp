@@ -1,7 +1,7 @@
 // Place lookups in the index the place module reads: one lookup, and many
 // threads looking up at once (as a --sites batch's jobs do), which share
-// the index read into memory and take no lock, so lookups a second should grow with
-// the threads up to the cores.
+// the index's descriptor and take no lock, so lookups a second should grow
+// with the threads up to the cores. Opening reads only the header.
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,13 @@
 #include "places/place_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,21 +23,28 @@ namespace {
 // Far above the gazetteer's few megabytes; a larger file is no index.
 constexpr off_t kMaxIndexBytes = off_t{256} << 20;
 
-// Closes a descriptor as it goes.
+// Closes a descriptor unless kept.
 struct Descriptor {
     explicit Descriptor(int descriptor) : fd(descriptor) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { ::close(fd); }
+    ~Descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    int release() { return std::exchange(fd, -1); }
     int fd;
 };
 
-// Reads `size` bytes from `fd` into `into`: 0, or the errno of the read;
-// EIO when the file ends first (cut short while being read).
-int read_exactly(int fd, char* into, std::size_t size)
+// Reads `size` bytes at `at` in `fd` into `into`: 0, or the errno of the
+// read; EIO when the file ends first (cut short meanwhile).
+int read_exactly_at(int fd, void* into, std::size_t size, std::uint64_t at)
 {
     for (std::size_t done = 0; done < size;) {
-        const ssize_t count = ::read(fd, into + done, size - done);
+        const ssize_t count =
+            ::pread(fd, static_cast<char*>(into) + done, size - done, static_cast<off_t>(at + done));
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -49,6 +58,13 @@ int read_exactly(int fd, char* into, std::size_t size)
     }
     return 0;
 }
+
+// How many keys the scan after the binary search reads at a time: most
+// names have fewer keys than this beginning with them.
+constexpr std::uint32_t kKeysAtATime = 64;
+
+// How many bytes of text a read takes: a name and the few after it.
+constexpr std::uint32_t kTextBytesAtATime = 512;
 
 std::string trimmed(std::string_view text)
 {
@@ -118,103 +134,175 @@ PlaceIndex::Opened PlaceIndex::open(const std::string& path)
 {
     // Non-blocking, so that a named pipe at the path is refused below
     // instead of waited on for ever.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0) {
+    Descriptor descriptor{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    if (descriptor.fd < 0) {
         return {nullptr, path + ": " + std::strerror(errno)};
     }
-    const Descriptor closing{descriptor};
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
+    if (::fstat(descriptor.fd, &status) != 0) {
         return {nullptr, path + ": " + std::strerror(errno)};
     }
     if (!S_ISREG(status.st_mode) || status.st_size < static_cast<off_t>(sizeof(PlaceIndexHeader)) ||
         status.st_size > kMaxIndexBytes) {
         return {nullptr, path + ": not a place index"};
     }
-    const auto size = static_cast<std::size_t>(status.st_size);
-    auto bytes =
-        std::make_unique_for_overwrite<std::uint64_t[]>((size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
-    if (const int error_number = read_exactly(descriptor, reinterpret_cast<char*>(bytes.get()), size)) {
+    PlaceIndexHeader header{};
+    if (const int error_number = read_exactly_at(descriptor.fd, &header, sizeof header, 0)) {
         return {nullptr, path + ": " + std::strerror(error_number)};
     }
-    std::unique_ptr<PlaceIndex> index(new PlaceIndex(std::move(bytes), size));
-    if (!index->read_sections()) {
+    // The sections must fill the file exactly and the text end in a NUL,
+    // so that a text read from a whole file always ends within it.
+    const std::uint64_t expected = sizeof header + std::uint64_t{header.place_count} * sizeof(PlaceRecord) +
+                                   std::uint64_t{header.key_count} * sizeof(PlaceKey) +
+                                   std::uint64_t{header.fold_count} * sizeof(LetterFold) + header.text_bytes;
+    if (std::memcmp(header.magic, kPlaceIndexMagic, sizeof header.magic) != 0 ||
+        expected != static_cast<std::uint64_t>(status.st_size) || header.text_bytes == 0) {
         return {nullptr, path + ": not a place index, or a damaged one"};
     }
-    return {std::move(index), ""};
+    char last = 'x';
+    if (const int error_number = read_exactly_at(descriptor.fd, &last, 1, expected - 1)) {
+        return {nullptr, path + ": " + std::strerror(error_number)};
+    }
+    if (last != '\0') {
+        return {nullptr, path + ": not a place index, or a damaged one"};
+    }
+    return {std::unique_ptr<PlaceIndex>(new PlaceIndex(descriptor.release(), header)), ""};
 }
 
-PlaceIndex::PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size)
+PlaceIndex::PlaceIndex(int descriptor, const PlaceIndexHeader& header)
+    : descriptor_(descriptor),
+      place_count_(header.place_count),
+      key_count_(header.key_count),
+      text_bytes_(header.text_bytes),
+      places_at_(sizeof header),
+      keys_at_(places_at_ + std::uint64_t{header.place_count} * sizeof(PlaceRecord)),
+      text_at_(keys_at_ + std::uint64_t{header.key_count} * sizeof(PlaceKey) +
+               std::uint64_t{header.fold_count} * sizeof(LetterFold))
 {}
 
-bool PlaceIndex::read_sections()
+PlaceIndex::~PlaceIndex()
 {
-    // The sections must fill the file exactly and the text end in a NUL,
-    // so that nothing a lookup follows reads beyond the file's end.
-    PlaceIndexHeader header{};
-    std::memcpy(&header, bytes_.get(), sizeof header);
-    if (std::memcmp(header.magic, kPlaceIndexMagic, sizeof header.magic) != 0) {
-        return false;
-    }
-    const std::size_t expected = sizeof header + std::size_t{header.place_count} * sizeof(PlaceRecord) +
-                                 std::size_t{header.key_count} * sizeof(PlaceKey) +
-                                 std::size_t{header.fold_count} * sizeof(LetterFold) + header.text_bytes;
-    if (expected != size_ || header.text_bytes == 0) {
-        return false;
-    }
-    const char* at = reinterpret_cast<const char*>(bytes_.get()) + sizeof header;
-    places_ = {reinterpret_cast<const PlaceRecord*>(at), header.place_count};
-    at += places_.size_bytes();
-    keys_ = {reinterpret_cast<const PlaceKey*>(at), header.key_count};
-    at += keys_.size_bytes();
-    folds_ = {reinterpret_cast<const LetterFold*>(at), header.fold_count};
-    at += folds_.size_bytes();
-    text_ = at;
-    text_bytes_ = header.text_bytes;
-    if (text_[text_bytes_ - 1] != '\0') {
-        return false;
-    }
-    // The places are checked here, the keys as a lookup meets them
-    // (key_fits): checking each of the million keys here would read most
-    // of the file for every run that names a place.
-    return std::all_of(places_.begin(), places_.end(), [this](const PlaceRecord& p) { return record_fits(p); }) &&
-           std::all_of(folds_.begin(), folds_.end(), [this](const LetterFold& f) { return f.ascii < text_bytes_; });
+    ::close(descriptor_);
 }
 
-bool PlaceIndex::key_fits(const PlaceKey& k) const
+bool PlaceIndex::mark_damaged() const
 {
-    return k.folded < text_bytes_ && k.written < text_bytes_ && k.place < places_.size() &&
-           k.match <= static_cast<std::uint32_t>(PlaceMatch::prefix);
+    damaged_.store(true, std::memory_order_relaxed);
+    return false;
 }
 
-bool PlaceIndex::record_fits(const PlaceRecord& p) const
+bool PlaceIndex::read_at(void* into, std::size_t size, std::uint64_t at) const
 {
-    const auto in_text = [this](std::uint32_t offset) { return offset < text_bytes_; };
-    // Offsets that fit are not enough: a NaN or an out-of-range coordinate
-    // would reach the tables as a site.
-    return in_text(p.name) && in_text(p.region) && in_text(p.country) && in_text(p.country_code) &&
-           in_text(p.zone) && std::fabs(p.latitude) <= kMaxIndexLatitude &&
-           std::fabs(p.longitude_east) <= kMaxIndexLongitude;
+    return read_exactly_at(descriptor_, into, size, at) == 0 || mark_damaged();
+}
+
+std::optional<PlaceKey> PlaceIndex::key(std::uint32_t index) const
+{
+    PlaceKey key{};
+    if (!read_keys(index, 1, &key)) {
+        return std::nullopt;
+    }
+    return checked(key);
+}
+
+bool PlaceIndex::read_keys(std::uint32_t first, std::uint32_t count, PlaceKey* into) const
+{
+    return read_at(into, std::size_t{count} * sizeof(PlaceKey), keys_at_ + std::uint64_t{first} * sizeof(PlaceKey));
+}
+
+std::optional<PlaceKey> PlaceIndex::checked(const PlaceKey& key) const
+{
+    const bool fits = key.folded < text_bytes_ && key.written < text_bytes_ && key.place < place_count_ &&
+                      key.match <= static_cast<std::uint32_t>(PlaceMatch::prefix);
+    if (!fits) {
+        mark_damaged();
+        return std::nullopt;
+    }
+    return key;
+}
+
+// What one lookup has read of the text: the last stretch read, and each
+// text taken from it (a country's or zone's name recurs across places).
+struct PlaceIndex::TextReads {
+    std::uint32_t at = 0;
+    std::string bytes;
+    std::unordered_map<std::uint32_t, std::string> seen;
+};
+
+std::optional<std::string> PlaceIndex::text(std::uint32_t offset, TextReads& reads) const
+{
+    if (offset >= text_bytes_) {
+        mark_damaged();
+        return std::nullopt;
+    }
+    if (const auto seen = reads.seen.find(offset); seen != reads.seen.end()) {
+        return seen->second;
+    }
+    const auto taken = [&](std::size_t from, std::size_t end) {
+        return reads.seen.try_emplace(offset, reads.bytes.substr(from, end - from)).first->second;
+    };
+    // Keys' texts were written in the keys' order: the next key's is
+    // often in the stretch already read.
+    if (offset >= reads.at && offset - reads.at < reads.bytes.size()) {
+        const std::size_t from = offset - reads.at;
+        if (const auto end = reads.bytes.find('\0', from); end != std::string::npos) {
+            return taken(from, end);
+        }
+    }
+    // Read on until the NUL; a text that reaches the section's end without
+    // one is from a file that changed since it was opened.
+    reads.at = offset;
+    reads.bytes.clear();
+    for (std::uint32_t at = offset; at < text_bytes_;) {
+        const std::uint32_t count = std::min(kTextBytesAtATime, text_bytes_ - at);
+        const std::size_t had = reads.bytes.size();
+        reads.bytes.resize(had + count);
+        if (!read_at(reads.bytes.data() + had, count, text_at_ + at)) {
+            reads.bytes.clear();
+            return std::nullopt;
+        }
+        if (const auto end = reads.bytes.find('\0', had); end != std::string::npos) {
+            return taken(0, end);
+        }
+        at += count;
+    }
+    reads.bytes.clear();
+    mark_damaged();
+    return std::nullopt;
+}
+
+std::optional<Place> PlaceIndex::place(std::uint32_t index, TextReads& reads) const
+{
+    PlaceRecord record{};
+    if (!read_at(&record, sizeof record, places_at_ + std::uint64_t{index} * sizeof record)) {
+        return std::nullopt;
+    }
+    // A NaN or an out-of-range coordinate would reach the tables as a site.
+    if (!(std::fabs(record.latitude) <= kMaxIndexLatitude) ||
+        !(std::fabs(record.longitude_east) <= kMaxIndexLongitude)) {
+        mark_damaged();
+        return std::nullopt;
+    }
+    Place place;
+    for (const auto& [offset, into] : {std::pair{record.name, &place.name}, std::pair{record.region, &place.region},
+                                       std::pair{record.country, &place.country},
+                                       std::pair{record.country_code, &place.country_code},
+                                       std::pair{record.zone, &place.zone}}) {
+        std::optional<std::string> read = text(offset, reads);
+        if (!read) {
+            return std::nullopt;
+        }
+        *into = std::move(*read);
+    }
+    place.latitude = record.latitude;
+    place.longitude = record.longitude_east;
+    place.population = record.population;
+    return place;
 }
 
 std::string PlaceIndex::fold(std::string_view text) const
 {
     return folded_name(text);
-}
-
-Place PlaceIndex::place(std::uint32_t index) const
-{
-    const PlaceRecord& record = places_[index];
-    Place place;
-    place.name = text(record.name);
-    place.region = text(record.region);
-    place.country = text(record.country);
-    place.country_code = text(record.country_code);
-    place.zone = text(record.zone);
-    place.latitude = record.latitude;
-    place.longitude = record.longitude_east;
-    place.population = record.population;
-    return place;
 }
 
 std::vector<Place> PlaceIndex::find(std::string_view query) const
@@ -269,54 +357,110 @@ std::vector<Place> PlaceIndex::find_folded(const std::string& as_typed, const st
     }
     // Each place once, at its best match; nullopt for one the qualifier leaves out.
     std::unordered_map<std::uint32_t, std::optional<std::size_t>> answer_of;
-    const auto search = [&](const std::string& folded) {
-        // A key that does not fit the file ends the search: the text of one
-        // that does is whole, ended by a NUL within the file.
-        auto key = std::lower_bound(keys_.begin(), keys_.end(), folded,
-                                    [this](const PlaceKey& k, const std::string& n) {
-                                        return key_fits(k) && std::strcmp(text(k.folded), n.c_str()) < 0;
-                                    });
-        for (; key != keys_.end() && key_fits(*key) &&
-               std::strncmp(text(key->folded), folded.c_str(), folded.size()) == 0;
-             ++key) {
-            const auto [answer, added] = answer_of.try_emplace(key->place);
-            if (added) {
-                Place place = this->place(key->place);
-                if (!qualifier.empty() && !qualifier_names(place, qualifier)) {
-                    continue;
-                }
-                place.match = PlaceMatch::prefix;
-                place.as_written = false;
-                answer->second = found.size();
-                found.push_back(std::move(place));
+    TextReads reads;
+    // The first key not below `folded`, or nullopt when a read fails.
+    const auto first_key = [this, &reads](const std::string& folded) -> std::optional<std::uint32_t> {
+        std::uint32_t first = 0;
+        for (std::uint32_t count = key_count_; count > 0;) {
+            const std::uint32_t half = count / 2;
+            const std::optional<PlaceKey> key = this->key(first + half);
+            const std::optional<std::string> text = key ? this->text(key->folded, reads) : std::nullopt;
+            if (!text) {
+                return std::nullopt;
             }
-            if (!answer->second) {
-                continue;
-            }
-            const bool whole = text(key->folded)[folded.size()] == '\0';
-            const PlaceMatch match = whole ? static_cast<PlaceMatch>(key->match) : PlaceMatch::prefix;
-            Place& place = found[*answer->second];
-            if (whole && !place.as_written && case_folded_name(text(key->written)) == as_typed) {
-                place.as_written = true;
-            }
-            if (match < place.match) {
-                place.match = match;
-                place.matched_name = match == PlaceMatch::other_name || match == PlaceMatch::region ||
-                                             match == PlaceMatch::country
-                                         ? text(key->written)
-                                         : "";
+            if (*text < folded) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
             }
         }
+        return first;
+    };
+    // Every place keyed by a text beginning `folded`; false when a read
+    // fails or meets what cannot be, which ends the lookup.
+    const auto search = [&](const std::string& folded) {
+        const std::optional<std::uint32_t> first = first_key(folded);
+        if (!first) {
+            return false;
+        }
+        // The keys a block at a time, into a buffer of this lookup's own.
+        std::array<PlaceKey, kKeysAtATime> block{};
+        for (std::uint32_t at = *first; at < key_count_; at += kKeysAtATime) {
+            const std::uint32_t count = std::min(kKeysAtATime, key_count_ - at);
+            if (!read_keys(at, count, block.data())) {
+                return false;
+            }
+            // Each key checked as it is met: one beyond the name's keys
+            // has no say in its lookup.
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::optional<PlaceKey> checked_key = checked(block[i]);
+                const std::optional<std::string> key_text =
+                    checked_key ? text(checked_key->folded, reads) : std::nullopt;
+                if (!key_text) {
+                    return false;
+                }
+                if (!key_text->starts_with(folded)) {
+                    return true;
+                }
+                const PlaceKey& key = *checked_key;
+                const auto [answer, added] = answer_of.try_emplace(key.place);
+                if (added) {
+                    std::optional<Place> place = this->place(key.place, reads);
+                    if (!place) {
+                        return false;
+                    }
+                    if (!qualifier.empty() && !qualifier_names(*place, qualifier)) {
+                        continue;
+                    }
+                    place->match = PlaceMatch::prefix;
+                    place->as_written = false;
+                    answer->second = found.size();
+                    found.push_back(std::move(*place));
+                }
+                if (!answer->second) {
+                    continue;
+                }
+                const bool whole = key_text->size() == folded.size();
+                const PlaceMatch match = whole ? static_cast<PlaceMatch>(key.match) : PlaceMatch::prefix;
+                Place& place = found[*answer->second];
+                const bool named = match == PlaceMatch::other_name || match == PlaceMatch::region ||
+                                   match == PlaceMatch::country;
+                const bool weigh_written = whole && !place.as_written;
+                const bool better = match < place.match;
+                if (!weigh_written && !(better && named)) {
+                    if (better) {
+                        place.match = match;
+                        place.matched_name.clear();
+                    }
+                    continue;
+                }
+                const std::optional<std::string> written = text(key.written, reads);
+                if (!written) {
+                    return false;
+                }
+                if (weigh_written && case_folded_name(*written) == as_typed) {
+                    place.as_written = true;
+                }
+                if (better) {
+                    place.match = match;
+                    place.matched_name = named ? *written : "";
+                }
+            }
+        }
+        return true;
     };
     // By the name's own letters first (every name beyond plain ASCII is
     // keyed so too), then, unless that found it whole, a name in Latin
     // letters by its plain spelling ("Dakovo" for "Đakovo" is keyed as
     // "dakovo", but so is "Đakovo" typed).
-    search(as_typed);
+    if (!search(as_typed)) {
+        return {};
+    }
     const bool whole = std::any_of(found.begin(), found.end(), [](const Place& p) { return p.match != PlaceMatch::prefix; });
     if (!whole && latin_letters_only(as_typed)) {
-        if (const std::string latin = folded_name(as_typed); latin != as_typed) {
-            search(latin);
+        if (const std::string latin = folded_name(as_typed); latin != as_typed && !search(latin)) {
+            return {};
         }
     }
     // A region whose main town answers by name itself is that town, once.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,21 +17,25 @@ namespace velnor {
 inline constexpr const char* kPlaceIndexFileName = "velnor-places.index";
 
 // The gazetteer's places by name, answered from the index made at build
-// time (velnor-places.index), read whole into memory when opened (a few
-// megabytes, a millisecond): a file replaced or cut short meanwhile (a
-// package upgrade, a cp over it) cannot fault the run, as a mapped one
-// would. Any number of threads may look up at once.
+// time (velnor-places.index), read with pread as a lookup needs it from a
+// descriptor held open: the file is tens of megabytes and a lookup reads a
+// few hundred bytes of it. A file replaced by rename goes on being read
+// whole through the old inode; one cut short or overwritten meanwhile (a cp
+// over it) cannot fault the run, as a mapped one would: every read is
+// checked, and one that finds the file short or unsound ends its lookup
+// and marks the index damaged. Any number of threads may look up at once.
 class PlaceIndex {
 public:
     struct Opened;
 
     // The index in file `path`; a null index and the reason when it cannot
     // be read, is not a regular file (a named pipe is never waited for) or
-    // is not a whole, sound index: every offset inside it, every
-    // coordinate a number on the globe, the keys and folds in order.
+    // its header does not describe the file: the sections' sizes filling
+    // it, the text ended by a NUL. The records and keys are checked as a
+    // lookup reads them.
     static Opened open(const std::string& path);
 
-    ~PlaceIndex() = default;
+    ~PlaceIndex();
     PlaceIndex(const PlaceIndex&) = delete;
     PlaceIndex& operator=(const PlaceIndex&) = delete;
 
@@ -49,24 +54,35 @@ public:
     // whole text is no name ("Vancouver BC").
     std::vector<Place> find(std::string_view query) const;
 
+    // Whether a lookup has met a read that failed or came short, or an
+    // offset or coordinate that cannot be: the file was damaged or cut
+    // short while open, and answers from then on may be missing.
+    bool damaged() const { return damaged_.load(std::memory_order_relaxed); }
+
 private:
     // The places of `as_typed` (case_folded_name of the name) that
     // `qualifier` (folded_name) names.
     std::vector<Place> find_folded(const std::string& as_typed, const std::string& qualifier) const;
-    PlaceIndex(std::unique_ptr<std::uint64_t[]> bytes, std::size_t size);
-    bool read_sections();
-    bool key_fits(const PlaceKey& key) const;
-    bool record_fits(const PlaceRecord& record) const;
-    const char* text(std::uint32_t offset) const { return text_ + offset; }
-    Place place(std::uint32_t index) const;
+    PlaceIndex(int descriptor, const PlaceIndexHeader& header);
+    // Each read below is whole and sound, or nullopt with the index
+    // marked damaged.
+    bool read_at(void* into, std::size_t size, std::uint64_t at) const;
+    std::optional<PlaceKey> key(std::uint32_t index) const;
+    bool read_keys(std::uint32_t first, std::uint32_t count, PlaceKey* into) const;
+    std::optional<PlaceKey> checked(const PlaceKey& key) const;
+    struct TextReads;
+    std::optional<std::string> text(std::uint32_t offset, TextReads& reads) const;
+    std::optional<Place> place(std::uint32_t index, TextReads& reads) const;
+    bool mark_damaged() const;
 
-    std::unique_ptr<std::uint64_t[]> bytes_;  // 8-byte aligned for the records' doubles
-    std::size_t size_;
-    std::span<const PlaceRecord> places_;
-    std::span<const PlaceKey> keys_;
-    std::span<const LetterFold> folds_;
-    const char* text_ = nullptr;
-    std::uint32_t text_bytes_ = 0;
+    int descriptor_;
+    std::uint32_t place_count_;
+    std::uint32_t key_count_;
+    std::uint32_t text_bytes_;
+    std::uint64_t places_at_;  // the sections' byte offsets in the file
+    std::uint64_t keys_at_;
+    std::uint64_t text_at_;
+    mutable std::atomic<bool> damaged_{false};
 };
 
 // How strongly a whole match says the place is the one meant (its people,

@@ -5,7 +5,7 @@
 namespace velnor {
 
 // The layout of velnor-places.index, the gazetteer as one sorted file made
-// at build time and mapped read-only at run time: a header, then the
+// at build time and read as lookups need it at run time: a header, then the
 // places, the keys, the letter folds, and last the text they point into
 // (UTF-8, each string ended by a NUL; a "text" field is its byte offset).
 // Numbers are in the building machine's byte order: the file is built and

@@ -58,7 +58,13 @@ Lookup<std::vector<Place>> SystemLookups::find_places(const std::string& query)
         return LookupFailure{LookupSource::place_index, index_path_,
                              named ? opened.reason.substr(prefix.size()) : opened.reason};
     }
-    return opened.index->find(query);
+    std::vector<Place> found = opened.index->find(query);
+    // The file changed under the open index (cut short, written over): its
+    // answers may be missing, so none is given.
+    if (opened.index->damaged()) {
+        return LookupFailure{LookupSource::place_index, index_path_, "damaged or replaced while in use"};
+    }
+    return found;
 }
 
 }  // namespace velnor

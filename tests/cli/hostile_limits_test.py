@@ -2,9 +2,9 @@
 """velnor-table under limits and hostile input: no abort, no lost output,
 no hang. A batch under a memory limit runs on the threads it can have; an
 interrupted batch leaves no temporary file however the interrupt falls; a
-place index replaced while a batch reads it does not fault the run; a
-single -o file is replaced whole or not at all (a size limit leaves the
-earlier one), through a link to the file it names, and directly into
+place index replaced or cut short while a batch reads it does not fault
+the run; a single -o file is replaced whole or not at all (a size limit
+leaves the earlier one), through a link to the file it names, and directly into
 /dev/stdout; a zone folder with a huge zone file or links that go round
 answers at once. Each run is bounded in time, and writes only in SCRATCH.
 Usage: hostile_limits_test.py TOOL SCRATCH_DIR"""
@@ -105,35 +105,59 @@ for attempt in range(120):
         left.append((attempt, hidden(folder)[:2]))
 check("no temporary left by an interrupt", not left, f"{len(left)} of 120 runs: {left[:3]}")
 
-# The place index cut short and rewritten (as cp over it does) while a
-# batch looks places up: the run is not killed by a fault. The tool and
-# its files are copied into the scratch folder, so that only a copy is
-# damaged.
+# The place index replaced while a batch looks places up: renamed over
+# (as a package upgrade does), the batch reads on in the old file and
+# finishes; cut short and rewritten in place (as cp over it does), it is
+# not killed by a fault: each lookup after says the index was damaged.
+# The tool and its files are copied into the scratch folder, so that
+# only a copy is damaged.
 tool_root = fresh("installed")
 os.makedirs(os.path.join(tool_root, "bin"))
 shutil.copy2(TOOL, os.path.join(tool_root, "bin"))
-shutil.copytree(os.path.join(os.path.dirname(TOOL), "..", "lib", "velnor"), os.path.join(tool_root, "lib", "velnor"))
+library = os.path.join(os.path.dirname(TOOL), "..", "lib", "velnor")
+shutil.copytree(library, os.path.join(tool_root, "lib", "velnor"))
 copied_tool = os.path.join(tool_root, "bin", os.path.basename(TOOL))
 index_copy = os.path.join(tool_root, "lib", "velnor", "velnor-places.index")
 towns = ["Berlin", "Paris", "Tokyo", "Madrid", "Roma", "Wien", "Oslo", "Lima", "Cairo", "Sydney", "Toronto", "Dublin"]
+TOWN_SITES = 600
 place_sites = os.path.join(SCRATCH, "towns.csv")
 with open(place_sites, "w", encoding="utf-8") as f:
-    f.write("name,place\n" + "".join(f"{towns[n % len(towns)]} {n},{towns[n % len(towns)]}\n" for n in range(600)))
-town_out = fresh("towns")
-batch = subprocess.Popen([copied_tool, "--sites", place_sites, "--year", "2027", "--month", "1", "--format", "csv",
-                          "-o", town_out + "/", "--jobs", "2"], stderr=subprocess.PIPE)
-deadline = time.monotonic() + RUN_SECONDS
-while len(os.listdir(town_out)) < 5 and time.monotonic() < deadline and batch.poll() is None:
-    time.sleep(0.005)
-with open(index_copy, "r+b") as f:
-    f.truncate(0)
-    f.write(b"x" * 4096)
-try:
-    err = batch.communicate(timeout=RUN_SECONDS)[1].decode(errors="replace")
-except subprocess.TimeoutExpired:
-    batch.kill()
-    err = "did not end"
-check("index replaced: the batch is not killed", batch.returncode == 0, f"{batch.returncode} {err[-300:]!r}")
+    f.write("name,place\n" + "".join(f"{towns[n % len(towns)]} {n},{towns[n % len(towns)]}\n"
+                                     for n in range(TOWN_SITES)))
+for renamed in (True, False):
+    how = "index renamed over" if renamed else "index cut short"
+    shutil.copy2(os.path.join(library, "velnor-places.index"), index_copy)
+    town_out = fresh("towns")
+    batch = subprocess.Popen([copied_tool, "--sites", place_sites, "--year", "2027", "--month", "1", "--format",
+                              "csv", "-o", town_out + "/", "--jobs", "2"], stderr=subprocess.PIPE)
+    deadline = time.monotonic() + RUN_SECONDS
+    while len(os.listdir(town_out)) < 5 and time.monotonic() < deadline and batch.poll() is None:
+        time.sleep(0.005)
+    if renamed:
+        with open(index_copy + ".new", "wb") as f:
+            f.write(b"x" * 4096)
+        os.replace(index_copy + ".new", index_copy)
+    else:
+        with open(index_copy, "r+b") as f:
+            f.truncate(0)
+            f.write(b"x" * 4096)
+    try:
+        err = batch.communicate(timeout=RUN_SECONDS)[1].decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        batch.kill()
+        err = "did not end"
+    written = [name for name in os.listdir(town_out) if name.endswith(".csv") and not name.startswith(".")
+               and name != "index.csv"]
+    failures = [line for line in err.splitlines() if "cannot look the site up" in line]
+    if renamed:
+        check(f"{how}: the batch finishes", batch.returncode == 0 and len(written) == TOWN_SITES,
+              f"{batch.returncode} {len(written)} {err[-300:]!r}")
+    else:
+        check(f"{how}: the batch is not killed", batch.returncode == 1, f"{batch.returncode} {err[-300:]!r}")
+        check(f"{how}: each site not written says why",
+              len(failures) == TOWN_SITES - len(written) and len(written) >= 5 and
+              all("damaged or replaced while in use" in line for line in failures),
+              f"{len(written)} written {failures[:2]!r}")
 
 # A single -o file: a size limit stops the write part way, the earlier
 # file stays whole and nothing is left beside it.

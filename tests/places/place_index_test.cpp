@@ -272,36 +272,16 @@ TEST(PlaceIndex, FindsNothingForUnknownNamesOrQualifiersOrBrokenText)
 
 TEST(PlaceIndex, RefusesAFileThatIsNotAWholeIndex)
 {
+    // What the header and the file's size show is refused at open.
     const std::string whole = read_bytes(kPlaceIndexFile);
     ASSERT_GT(whole.size(), 1000u);
-    std::string wrong_offset = whole;
-    // The first place's name pointing beyond the text.
-    wrong_offset[sizeof(PlaceIndexHeader) + 16 + 3] = '\x7f';
-    // Sound offsets, unsound values: a coordinate of the first place, the
-    // order of the keys.
-    const auto with_double = [&whole](std::size_t at, double value) {
-        std::string bytes = whole;
-        std::memcpy(bytes.data() + at, &value, sizeof value);
-        return bytes;
-    };
-    const std::size_t first_place = sizeof(PlaceIndexHeader);
-    PlaceIndexHeader header{};
-    std::memcpy(&header, whole.data(), sizeof header);
-    const std::size_t first_key = first_place + std::size_t{header.place_count} * sizeof(PlaceRecord);
-    std::string keys_swapped = whole;
-    std::swap_ranges(keys_swapped.begin() + static_cast<std::ptrdiff_t>(first_key),
-                     keys_swapped.begin() + static_cast<std::ptrdiff_t>(first_key + sizeof(PlaceKey)),
-                     keys_swapped.begin() + static_cast<std::ptrdiff_t>(first_key + 1000 * sizeof(PlaceKey)));
+    std::string no_final_nul = whole;
+    no_final_nul.back() = 'x';
     const std::pair<const char*, std::string> cases[] = {
         {"cut short", whole.substr(0, whole.size() / 2)},
         {"header only", whole.substr(0, sizeof(PlaceIndexHeader))},
         {"not an index", std::string(4096, 'x')},
-        {"an offset beyond the text", wrong_offset},
-        {"a NaN latitude", with_double(first_place, std::nan(""))},
-        {"a latitude beyond the pole", with_double(first_place, 90.5)},
-        {"an infinite longitude", with_double(first_place + sizeof(double), -HUGE_VAL)},
-        {"a longitude beyond 180", with_double(first_place + sizeof(double), 181)},
-        {"keys out of order", keys_swapped},
+        {"a text without its last NUL", no_final_nul},
     };
     const ScratchDir scratch;
     for (const auto& [what, bytes] : cases) {
@@ -323,21 +303,146 @@ TEST(PlaceIndex, RefusesAFileThatIsNotAWholeIndex)
     }
 }
 
-TEST(PlaceIndex, KeepsAnsweringWhenItsFileIsCutShortOrReplaced)
+namespace {
+
+// Where the sections of an index's bytes begin.
+struct Sections {
+    explicit Sections(const std::string& bytes)
+    {
+        std::memcpy(&header, bytes.data(), sizeof header);
+        keys = places + std::size_t{header.place_count} * sizeof(PlaceRecord);
+        text = keys + std::size_t{header.key_count} * sizeof(PlaceKey) +
+               std::size_t{header.fold_count} * sizeof(LetterFold);
+    }
+    PlaceIndexHeader header{};
+    std::size_t places = sizeof(PlaceIndexHeader);
+    std::size_t keys = 0;
+    std::size_t text = 0;
+};
+
+// The text at `offset` in the text section of `bytes`.
+std::string text_at(const std::string& bytes, std::uint32_t offset)
 {
-    // A package upgrade, or a cp over the file, while a batch looks up:
-    // the open index has what it read, and no page of the file it needs.
+    return bytes.c_str() + Sections(bytes).text + offset;
+}
+
+std::uint32_t field_at(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// Whether each of `found` is a place the whole index answers `query` with,
+// at a spot on the globe: a damaged index may miss places, never give
+// one it has not.
+testing::AssertionResult among_sound_answers(const std::vector<Place>& found, const std::string& query)
+{
+    const std::vector<Place> sound = index().find(query);
+    for (const Place& place : found) {
+        if (!(std::fabs(place.latitude) <= 90) || !(std::fabs(place.longitude) <= 180)) {
+            return testing::AssertionFailure() << place.name << " at " << place.latitude << ", " << place.longitude;
+        }
+        const bool known = std::any_of(sound.begin(), sound.end(), [&place](const Place& p) {
+            return p.name == place.name && p.latitude == place.latitude && p.longitude == place.longitude &&
+                   p.zone == place.zone;
+        });
+        if (!known) {
+            return testing::AssertionFailure() << place.name << " is no answer of the whole index to " << query;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(PlaceIndex, GivesNoPlaceFromADamagedRecordAndSaysItIsDamaged)
+{
+    // Sound sizes, unsound values: found when a lookup reads them.
+    const std::string whole = read_bytes(kPlaceIndexFile);
+    const Sections sections(whole);
+    std::string wrong_offset = whole;
+    // The first place's name pointing beyond the text.
+    wrong_offset[sections.places + 16 + 3] = '\x7f';
+    const auto with_double = [&whole](std::size_t at, double value) {
+        std::string bytes = whole;
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+        return bytes;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"an offset beyond the text", wrong_offset},
+        {"a NaN latitude", with_double(sections.places, std::nan(""))},
+        {"a latitude beyond the pole", with_double(sections.places, 90.5)},
+        {"an infinite longitude", with_double(sections.places + sizeof(double), -HUGE_VAL)},
+        {"a longitude beyond 180", with_double(sections.places + sizeof(double), 181)},
+    };
+    const std::string first_name = text_at(whole, field_at(whole, sections.places + 16));
+    ASSERT_FALSE(index().find(first_name).empty()) << first_name;
     const ScratchDir scratch;
-    const std::string path = scratch.file("velnor-places.index");
-    write_bytes(path, read_bytes(kPlaceIndexFile));
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const std::string path = scratch.file("damaged.index");
+        write_bytes(path, bytes);
+        const PlaceIndex::Opened opened = PlaceIndex::open(path);
+        ASSERT_NE(opened.index, nullptr) << opened.reason;
+        EXPECT_FALSE(opened.index->damaged());
+        EXPECT_TRUE(among_sound_answers(opened.index->find(first_name), first_name));
+        EXPECT_TRUE(opened.index->damaged()) << first_name;
+    }
+}
+
+TEST(PlaceIndex, GivesNoWrongPlaceForKeysOutOfOrder)
+{
+    // Order is not checked: a lookup may miss what is out of place, but
+    // each key still points to a place of its own name.
+    const std::string whole = read_bytes(kPlaceIndexFile);
+    const Sections sections(whole);
+    constexpr std::size_t kOther = 1000;
+    std::string swapped = whole;
+    const auto at = [&swapped](std::size_t offset) { return swapped.begin() + static_cast<std::ptrdiff_t>(offset); };
+    std::swap_ranges(at(sections.keys), at(sections.keys + sizeof(PlaceKey)),
+                     at(sections.keys + kOther * sizeof(PlaceKey)));
+    const ScratchDir scratch;
+    const std::string path = scratch.file("swapped.index");
+    write_bytes(path, swapped);
     const PlaceIndex::Opened opened = PlaceIndex::open(path);
     ASSERT_NE(opened.index, nullptr) << opened.reason;
-    ASSERT_EQ(::truncate(path.c_str(), 0), 0);
-    write_bytes(path, std::string(4096, 'x'));
-    for (const char* query : {"Berlin", "Zürich", "Wien", "Troms", "Portsmouth, England"}) {
-        const std::vector<Place> found = opened.index->find(query);
-        ASSERT_FALSE(found.empty()) << query;
-        EXPECT_EQ(found.front().name, index().find(query).front().name) << query;
+    for (const std::size_t key : {std::size_t{0}, kOther}) {
+        const std::string name = text_at(whole, field_at(whole, sections.keys + key * sizeof(PlaceKey) + 4));
+        EXPECT_TRUE(among_sound_answers(opened.index->find(name), name));
+    }
+}
+
+TEST(PlaceIndex, KeepsAnsweringWhenItsFileIsReplacedAndSaysWhenCutShort)
+{
+    // A package upgrade renames a new file over the old one: the open
+    // index goes on reading the old. A cp over it cuts the same file short
+    // and writes it anew: the open index answers no place from what it
+    // cannot read whole, and says it is damaged.
+    const std::vector<std::string> queries = {"Berlin", "Zürich", "Wien", "Troms", "Portsmouth, England"};
+    const ScratchDir scratch;
+    const std::string path = scratch.file("velnor-places.index");
+    for (const bool renamed : {true, false}) {
+        SCOPED_TRACE(renamed ? "renamed over" : "cut short");
+        write_bytes(path, read_bytes(kPlaceIndexFile));
+        const PlaceIndex::Opened opened = PlaceIndex::open(path);
+        ASSERT_NE(opened.index, nullptr) << opened.reason;
+        if (renamed) {
+            const std::string replacement = scratch.file("replacement.index");
+            write_bytes(replacement, std::string(4096, 'x'));
+            ASSERT_EQ(::rename(replacement.c_str(), path.c_str()), 0);
+        } else {
+            ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+            write_bytes(path, std::string(4096, 'x'));
+        }
+        for (const std::string& query : queries) {
+            const std::vector<Place> found = opened.index->find(query);
+            EXPECT_TRUE(among_sound_answers(found, query)) << query;
+            if (renamed) {
+                EXPECT_EQ(found.size(), index().find(query).size()) << query;
+            }
+        }
+        EXPECT_EQ(opened.index->damaged(), !renamed);
     }
 }
 

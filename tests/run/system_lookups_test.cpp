@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -182,6 +183,26 @@ TEST(SystemLookups, GiveWhatCannotBeReadAsAFailure)
         EXPECT_NE(not_index.failure().reason.find("not a place index"), std::string::npos)
             << not_index.failure().reason;
     }
+}
+
+TEST(SystemLookups, GiveAPlaceIndexCutShortWhileOpenAsAFailure)
+{
+    // A cp over the index while a run has it open: the lookups after the
+    // cut say so, rather than answering from what is left.
+    const ScratchDir scratch;
+    const std::string path = scratch.file("velnor-places.index");
+    std::filesystem::copy_file(kBuiltIndex, path);
+    SystemLookups lookups(path);
+    const Lookup<std::vector<Place>> before = lookups.find_places("Berlin");
+    ASSERT_FALSE(before.failed());
+    ASSERT_FALSE(before.answer().empty());
+    std::filesystem::resize_file(path, 0);
+    write_file(path, std::string(4096, 'x'));
+    const Lookup<std::vector<Place>> after = lookups.find_places("Berlin");
+    ASSERT_TRUE(after.failed());
+    EXPECT_EQ(after.failure().source, LookupSource::place_index);
+    EXPECT_EQ(after.failure().where, path);
+    EXPECT_EQ(after.failure().reason, "damaged or replaced while in use");
 }
 
 }  // namespace velnor
