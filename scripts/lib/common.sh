@@ -3,7 +3,7 @@
 
 # Everything the build and the tests need on a Debian 12 machine, and the
 # tools the documentation is made with: rsvg-convert (librsvg2-bin) renders
-# the README's chart as a PNG, Node.js runs astronomy-engine (the eclipse
+# the manual's charts as PNGs, Node.js runs astronomy-engine (the eclipse
 # checks' reference, ensure_test_references), PyEphem (python3-ephem) is
 # the reference of tools/accuracy/ and of the tests' PyEphem values; calcurse and khal are
 # the calendar clients the tests import our calendars into; the tests read

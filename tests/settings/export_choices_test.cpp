@@ -1,6 +1,6 @@
 // The Export dialog's choices file: what is written is read back the same,
 // a text that would break its line is left out, and the file's lines are
-// the ones the README documents.
+// the ones the window's manual (docs/velnor.md) documents.
 
 #include "settings/export_choices.h"
 
