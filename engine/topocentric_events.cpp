@@ -6,14 +6,12 @@
 
 #include "dates/time_units.h"
 #include "engine/angles.h"
+#include "engine/topocentric_place.h"
 
 namespace velnor {
 
 namespace {
 
-// WGS 84.
-constexpr double kEquatorialRadiusKm = 6378.137;
-constexpr double kFlattening = 1 / 298.257223563;
 constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
 constexpr double kSunRadiusKm = 695700;   // IAU 2015 nominal
 constexpr double kToleranceDays = 0.01 / kSecondsPerDay;
@@ -21,11 +19,6 @@ constexpr int kMaxSteps = 60;
 constexpr double kHours = kHoursPerDay;
 constexpr double kPlanetSampleHours = 2;
 constexpr int kPlanetSamples = 13;
-
-double radians(double deg)
-{
-    return deg / kDegreesPerRadian;
-}
 
 }  // namespace
 
@@ -46,25 +39,9 @@ SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double 
         place = p->place;
         radius = planet_radius_km(planet);
     }
-    // The body and the site in the equator of date, km, the x axis on the
-    // site's meridian: the hour angle replaces the right ascension.
-    const double hour_angle =
-        radians(kDegreesPerHour * (ephemeris.local_sidereal_time_hours(mjd, longitude_deg) - place.ra_hours));
-    const double dec = radians(place.dec_deg);
-    const double d = place.distance_km;
-    const double bx = d * std::cos(dec) * std::cos(hour_angle);
-    const double by = -d * std::cos(dec) * std::sin(hour_angle);
-    const double bz = d * std::sin(dec);
-    const double lat = radians(latitude_deg);
-    const double axis = 1 - kFlattening;
-    const double c = 1 / std::sqrt(std::cos(lat) * std::cos(lat) + axis * axis * std::sin(lat) * std::sin(lat));
-    const double sx = kEquatorialRadiusKm * c * std::cos(lat);
-    const double sz = kEquatorialRadiusKm * axis * axis * c * std::sin(lat);
-    const double x = bx - sx, y = by, z = bz - sz;
-    const double seen = std::sqrt(x * x + y * y + z * z);
-    // Up along the geodetic vertical.
-    const double up = (x * std::cos(lat) + z * std::sin(lat)) / seen;
-    return {std::asin(std::clamp(up, -1.0, 1.0)) * kDegreesPerRadian, std::asin(radius / seen) * kDegreesPerRadian};
+    // The body from the site, along the geodetic vertical.
+    const TopocentricVector seen = topocentric_vector(ephemeris, place, mjd, latitude_deg, longitude_deg);
+    return {seen.altitude_deg(latitude_deg), std::asin(radius / seen.distance_km()) * kDegreesPerRadian};
 }
 
 TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
