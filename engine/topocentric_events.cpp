@@ -1,6 +1,5 @@
 #include "engine/topocentric_events.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 
