@@ -521,14 +521,43 @@ std::vector<ObserverFigures> observer_figures(const RunParameters& params, const
     if (rows.empty()) {
         return {};
     }
-    // The walk's own dates at its fixed offset, asked again of an observer
-    // of the figures' own, so that the walk's observer keeps its state.
-    astro observer;
     const RunClock clock{nullptr, static_cast<std::int32_t>(std::llround(params.time_zone * kSecondsPerHour)),
                          params.time_zone};
-    const PeriodEvents events =
-        find_period_events(params, clock, whole_ole_day(rows.front().date), whole_ole_day(rows.back().date),
-                           kWalkMarginDays, request.sun_altitudes_deg, false, observer);
+    if (!request.sun_altitudes_deg.empty()) {
+        // The walk asked no other altitude: its dates again, of an observer
+        // of the figures' own, so that the walk's observer keeps its state.
+        astro observer;
+        const PeriodEvents events =
+            find_period_events(params, clock, whole_ole_day(rows.front().date), whole_ole_day(rows.back().date),
+                               kWalkMarginDays, request.sun_altitudes_deg, false, observer);
+        return observer_figures(params, request, rows, events);
+    }
+    // The walk's own answers are the per-date search's: each date's events
+    // by their instants, the next date's of each night too, asked once.
+    PeriodEvents events;
+    events.kinds.resize(kTableEventKinds);
+    events.site_taken = true;
+    const auto add = [&](const DateAnswers& day) {
+        if (!events.asked_days.empty() && events.asked_days.back().start_unix >= day.midnight_unix) {
+            return;
+        }
+        events.asked_days.push_back({day.midnight_unix, day.midnight_mjd});
+        for (std::size_t k = 0; k < kTableEventKinds; ++k) {
+            const double value = event_value(day.events, static_cast<EventKind>(k));
+            if (value >= 0) {
+                events.kinds[k].push_back(
+                    {day.midnight_unix + span_seconds(value), day.midnight_unix, clock.row_offset_seconds, value});
+            }
+        }
+    };
+    for (const PeriodRow& row : rows) {
+        add(row.today);
+        if (params.by_night) {
+            add(row.tomorrow);
+        }
+    }
+    events.from_unix = events.asked_days.front().start_unix;
+    events.to_unix = events.asked_days.back().start_unix + kSecondsPerDay;
     return observer_figures(params, request, rows, events);
 }
 
