@@ -1,7 +1,10 @@
 #include "dates/ole_date.h"
 
+#include <charconv>
 #include <cmath>
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 #include "dates/calendar.h"
 
@@ -11,6 +14,54 @@ namespace {
 
 constexpr const char* kInvalidText = "Invalid DateTime";
 constexpr std::size_t kFormatBufferSize = 256;
+
+void append_two_digits(std::string& out, int value)
+{
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+// `pattern` expanded as strftime would when it holds no conversions but
+// %Y, %m, %d and %% (the dates every table prints, tens of thousands a
+// run): strftime's %Y is the year unpadded, as to_chars writes it, and its
+// %m and %d two digits. Nothing for any other pattern.
+std::optional<std::string> plain_date(std::string_view pattern, const CalendarFields& fields)
+{
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        if (++i == pattern.size()) {
+            return std::nullopt;
+        }
+        switch (pattern[i]) {
+        case 'Y': {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, fields.year).ptr;
+            out.append(digits, end);
+            break;
+        }
+        case 'm':
+            append_two_digits(out, fields.month);
+            break;
+        case 'd':
+            append_two_digits(out, fields.day);
+            break;
+        case '%':
+            out += '%';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    // strftime gives nothing for a result that does not fit its buffer.
+    if (out.size() >= kFormatBufferSize) {
+        return std::string();
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -72,6 +123,9 @@ std::string OleDate::format_date(const char* pattern) const
     const auto day = calendar_day_from_ole(value);
     if (!day) {
         return kInvalidText;
+    }
+    if (std::optional<std::string> plain = plain_date(pattern, day->fields)) {
+        return *plain;
     }
     std::tm record{};
     record.tm_sec = day->fields.second;

@@ -53,9 +53,18 @@ constexpr double kRecentEndYear = 2050;
 
 double evaluate(const Piece& piece, double year)
 {
-    const double x = (year - piece.origin_year) / piece.scale_years;
-    double sum = 0;
-    for (std::size_t i = piece.coefficients.size(); i-- > 0;) {
+    // The precise ephemeris asks this at every instant it reads. Dividing
+    // by a scale of 1 and the zero terms above the degree change no bit of
+    // the sum (which stays 0 until the first term that is not), so both
+    // are skipped.
+    const double offset = year - piece.origin_year;
+    const double x = piece.scale_years == 1 ? offset : offset / piece.scale_years;
+    std::size_t i = piece.coefficients.size() - 1;
+    while (i > 0 && piece.coefficients[i] == 0) {
+        --i;
+    }
+    double sum = piece.coefficients[i];
+    while (i-- > 0) {
         sum = sum * x + piece.coefficients[i];
     }
     return sum;

@@ -60,6 +60,7 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
     };
     // One sampling of the whole date finds its rise and set, and any
     // second before it ends (or in the last hour of a 25-hour date).
+    const GeodeticSite site(latitude_deg, longitude_deg);
     const TopocentricDay seen(ephemeris, planet_body(planet), midnight_mjd, latitude_deg, longitude_deg, length_days);
     for (const Crossing& c : seen.every_crossing(limb_altitude_deg, true)) {
         const SkyEvent fraction = inside(c.fraction);
@@ -88,8 +89,7 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
             continue;
         }
         const double altitude =
-            seen_body(ephemeris, planet_body(planet), midnight_mjd + fraction, latitude_deg, longitude_deg)
-                .altitude_deg;
+            seen_body(ephemeris, planet_body(planet), midnight_mjd + fraction, site).altitude_deg;
         if (!day.transit) {
             day.transit = fraction;
             day.transit_altitude_deg = altitude;

@@ -34,19 +34,18 @@ struct Discs {
 
 struct Site {
     const Ephemeris& ephemeris;
-    double latitude_deg;
-    double longitude_deg;
+    GeodeticSite geodetic;
 
     TopocentricVector sun_vector(double mjd) const
     {
-        return topocentric_vector(ephemeris, ephemeris.sun(mjd), mjd, latitude_deg, longitude_deg);
+        return topocentric_vector(ephemeris, ephemeris.sun(mjd), mjd, geodetic);
     }
 
     Discs discs(double mjd) const
     {
         const TopocentricVector sun = sun_vector(mjd);
         const TopocentricVector moon =
-            topocentric_vector(ephemeris, ephemeris.moon(mjd), mjd, latitude_deg, longitude_deg);
+            topocentric_vector(ephemeris, ephemeris.moon(mjd), mjd, geodetic);
         const double sun_radius_km = kSunSemiDiameterAtUnitArcsec / 3600 / kDegreesPerRadian * kAstronomicalUnitKm;
         return {topocentric_separation_deg(sun, moon), semi_diameter_deg(sun_radius_km, sun.distance_km()),
                 semi_diameter_deg(kMoonRadiusRatio * kEarthEquatorialRadiusKm, moon.distance_km()),
@@ -56,7 +55,7 @@ struct Site {
     SolarContact contact_at(double mjd) const
     {
         const TopocentricVector sun = sun_vector(mjd);
-        return {mjd, {sun.altitude_deg(latitude_deg), sun.azimuth_deg(latitude_deg)}};
+        return {mjd, {sun.altitude_deg(geodetic), sun.azimuth_deg(geodetic)}};
     }
 
     // The contact before (`sign` -1) or after (+1) `greatest` where `gap`
@@ -135,7 +134,7 @@ std::string_view solar_eclipse_kind_name(SolarEclipseKind kind)
 std::vector<LocalSolarEclipse> local_solar_eclipses(const Ephemeris& ephemeris, double begin_mjd, double end_mjd,
                                                     double latitude_deg, double longitude_deg)
 {
-    const Site site{ephemeris, latitude_deg, longitude_deg};
+    const Site site{ephemeris, GeodeticSite(latitude_deg, longitude_deg)};
     std::vector<LocalSolarEclipse> found;
     for (const PhaseInstant& phase : principal_phases(ephemeris, begin_mjd, end_mjd)) {
         if (phase.phase != PrincipalPhase::new_moon ||

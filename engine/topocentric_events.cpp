@@ -8,7 +8,6 @@
 #include "dates/time_units.h"
 #include "engine/angles.h"
 #include "engine/bracket_search.h"
-#include "engine/topocentric_place.h"
 
 namespace velnor {
 
@@ -24,7 +23,7 @@ constexpr int kPlanetSamples = 13;
 
 }  // namespace
 
-SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg)
+SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, const GeodeticSite& site)
 {
     BodyPlace place{};
     double radius = body == SkyBody::sun ? kSunRadiusKm : kMoonRadiusKm;
@@ -42,14 +41,13 @@ SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double 
         radius = planet_radius_km(planet);
     }
     // The body from the site, along the geodetic vertical.
-    const TopocentricVector seen = topocentric_vector(ephemeris, place, mjd, latitude_deg, longitude_deg);
-    return {seen.altitude_deg(latitude_deg), std::asin(radius / seen.distance_km()) * kDegreesPerRadian};
+    const TopocentricVector seen = topocentric_vector(ephemeris, place, mjd, site);
+    return {seen.altitude_deg(site), std::asin(radius / seen.distance_km()) * kDegreesPerRadian};
 }
 
 TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
                                double longitude_deg, double span_days)
-    : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), latitude_deg_(latitude_deg),
-      longitude_deg_(longitude_deg)
+    : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), site_(latitude_deg, longitude_deg)
 {
     const bool planet = body != SkyBody::sun && body != SkyBody::moon;
     step_days_ = (planet ? kPlanetSampleHours : 1) / kHours;
@@ -57,13 +55,13 @@ TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double 
     const int steps = static_cast<int>(std::ceil(std::max(span_days, 1.0) / step_days_ - 1e-9));
     samples_taken_ = std::min(planet ? std::max(steps + 1, kPlanetSamples) : kSamples, kSamples);
     for (int h = 0; h < samples_taken_; ++h) {
-        samples_[h] = seen_body(ephemeris_, body_, midnight_mjd_ + h * step_days_, latitude_deg_, longitude_deg_);
+        samples_[h] = seen_body(ephemeris_, body_, midnight_mjd_ + h * step_days_, site_);
     }
 }
 
 double TopocentricDay::above(double fraction, double altitude_deg, bool upper_limb) const
 {
-    return seen_body(ephemeris_, body_, midnight_mjd_ + fraction, latitude_deg_, longitude_deg_)
+    return seen_body(ephemeris_, body_, midnight_mjd_ + fraction, site_)
         .above(altitude_deg, upper_limb);
 }
 

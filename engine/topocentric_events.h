@@ -4,6 +4,7 @@
 
 #include "engine/ephemeris.h"
 #include "engine/sky_events.h"
+#include "engine/topocentric_place.h"
 
 namespace velnor {
 
@@ -26,8 +27,8 @@ inline SkyBody planet_body(Planet planet)
     return static_cast<SkyBody>(static_cast<int>(SkyBody::mercury) + static_cast<int>(planet));
 }
 
-// A body's place seen from the site at `mjd` (MJD, UT): the altitude of
-// its centre, degrees, geometric, and its apparent semi-diameter, degrees.
+// A body's place seen from `site` at `mjd` (MJD, UT): the altitude of its
+// centre, degrees, geometric, and its apparent semi-diameter, degrees.
 // A planet from an ephemeris without planets has NaN for both.
 struct SeenBody {
     double altitude_deg;
@@ -40,7 +41,7 @@ struct SeenBody {
         return altitude_deg + (upper_limb ? semi_diameter_deg : 0) - threshold_deg;
     }
 };
-SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, double latitude_deg, double longitude_deg);
+SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, const GeodeticSite& site);
 
 // One body over the local day from `midnight_mjd` at a site at
 // `latitude_deg` (north positive) and `longitude_deg` (WEST positive),
@@ -85,7 +86,8 @@ private:
 
     const Ephemeris& ephemeris_;
     SkyBody body_;
-    double midnight_mjd_, latitude_deg_, longitude_deg_;
+    double midnight_mjd_;
+    GeodeticSite site_;
     int samples_taken_;  // 25, or 13 every two hours
     double step_days_;
     SeenBody samples_[kSamples];

@@ -20,40 +20,40 @@ double radians(double deg)
 
 }  // namespace
 
-double TopocentricVector::distance_km() const
+GeodeticSite::GeodeticSite(double latitude, double longitude)
+    : latitude_deg(latitude), longitude_deg(longitude), cos_latitude(std::cos(radians(latitude))),
+      sin_latitude(std::sin(radians(latitude)))
 {
-    return std::sqrt(x * x + y * y + z * z);
+    const double axis = 1 - kFlattening;
+    const double c = 1 / std::sqrt(cos_latitude * cos_latitude + axis * axis * sin_latitude * sin_latitude);
+    axis_km = kEquatorialRadiusKm * c * cos_latitude;
+    north_km = kEquatorialRadiusKm * axis * axis * c * sin_latitude;
 }
 
-double TopocentricVector::altitude_deg(double latitude_deg) const
+double TopocentricVector::altitude_deg(const GeodeticSite& site) const
 {
-    const double lat = radians(latitude_deg);
-    const double up = (x * std::cos(lat) + z * std::sin(lat)) / distance_km();
+    const double up = (x * site.cos_latitude + z * site.sin_latitude) / distance_km();
     return std::asin(std::clamp(up, -1.0, 1.0)) * kDegreesPerRadian;
 }
 
-double TopocentricVector::azimuth_deg(double latitude_deg) const
+double TopocentricVector::azimuth_deg(const GeodeticSite& site) const
 {
-    const double lat = radians(latitude_deg);
-    const double north = -x * std::sin(lat) + z * std::cos(lat);
+    const double north = -x * site.sin_latitude + z * site.cos_latitude;
     return circle_degrees(std::atan2(y, north) * kDegreesPerRadian);
 }
 
 TopocentricVector topocentric_vector(const Ephemeris& ephemeris, const BodyPlace& place, double mjd,
-                                     double latitude_deg, double longitude_deg)
+                                     const GeodeticSite& site)
 {
     const double hour_angle =
-        radians(kDegreesPerHour * (ephemeris.local_sidereal_time_hours(mjd, longitude_deg) - place.ra_hours));
+        radians(kDegreesPerHour * (ephemeris.local_sidereal_time_hours(mjd, site.longitude_deg) - place.ra_hours));
     const double dec = radians(place.dec_deg);
     const double d = place.distance_km;
-    const double lat = radians(latitude_deg);
-    const double cos_lat = std::cos(lat), sin_lat = std::sin(lat);
-    const double axis = 1 - kFlattening;
-    const double c = 1 / std::sqrt(cos_lat * cos_lat + axis * axis * sin_lat * sin_lat);
-    const double site_x = kEquatorialRadiusKm * c * cos_lat;
-    const double site_z = kEquatorialRadiusKm * axis * axis * c * sin_lat;
     const double cos_dec = std::cos(dec);
-    return {d * cos_dec * std::cos(hour_angle) - site_x, -d * cos_dec * std::sin(hour_angle), d * std::sin(dec) - site_z};
+    const double x = d * cos_dec * std::cos(hour_angle) - site.axis_km;
+    const double y = -d * cos_dec * std::sin(hour_angle);
+    const double z = d * std::sin(dec) - site.north_km;
+    return {x, y, z, std::sqrt(x * x + y * y + z * z)};
 }
 
 double topocentric_separation_deg(const TopocentricVector& a, const TopocentricVector& b)

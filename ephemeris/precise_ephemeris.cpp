@@ -9,10 +9,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include "engine/angles.h"
 #include "engine/delta_t.h"
+#include "ephemeris/turn_radians.h"
 
 namespace velnor {
 
@@ -82,6 +84,13 @@ Frame frame_at_node(double tt)
     f.obliquity_rad = epsa + deps;
     f.origins_rad = eraEors(f.rbpn, eraS06(kMjdZero, tt, f.rbpn[2][0], f.rbpn[2][1]));
     return f;
+}
+
+// A vector's length, as eraPm works it (the same sum, so the same bits),
+// where the Moon is read at every instant: inline, not a call.
+double vector_length(const double p[3])
+{
+    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
 }
 
 // Position and velocity, AU and AU a day.
@@ -196,13 +205,23 @@ Frame frame_between(double tt)
 
 // The equation of the origins alone, as frame_between reads it (the same
 // sums, so the same bits), for the sidereal time, which needs no more.
+// The sidereal time is asked at every instant read, within a few nodes at
+// a time: the four equations about the last instant's are kept.
 double origins_between(double tt)
 {
     const Between at = between(tt, kFrameNodeDays);
+    thread_local std::int64_t kept_node = std::numeric_limits<std::int64_t>::min();
+    thread_local std::array<double, 4> kept{};
+    if (at.node != kept_node) {
+        for (int k = 0; k < 4; ++k) {
+            kept[k] = node_value<Frame, frame_at_node>(at.node - 1 + k, kFrameNodeDays).origins_rad;
+        }
+        kept_node = at.node;
+    }
     const std::array<double, 4> w = cubic_weights(at.t);
     double origins = 0;
     for (int k = 0; k < 4; ++k) {
-        origins += w[k] * node_value<Frame, frame_at_node>(at.node - 1 + k, kFrameNodeDays).origins_rad;
+        origins += w[k] * kept[k];
     }
     return origins;
 }
@@ -309,7 +328,7 @@ BodyPlace place_of(double gcrs[3], double distance_au, const Frame& f)
     const double z = -s * p[1] + c * p[2];
     const double lon = std::atan2(y, p[0]);
     const double lat = std::atan2(z, std::hypot(p[0], y));
-    return {eraAnp(ra) * kHoursPerRadian, dec * kDegreesPerRadian, circle_degrees(lon * kDegreesPerRadian),
+    return {turn_radians(ra) * kHoursPerRadian, dec * kDegreesPerRadian, circle_degrees(lon * kDegreesPerRadian),
             lat * kDegreesPerRadian, distance_au * kAstronomicalUnitKm};
 }
 
@@ -335,7 +354,7 @@ double earth_rotation_angle(double mjd)
 {
     const double t = mjd + (kMjdZero - ERFA_DJ00);
     const double f = (mjd - std::trunc(mjd)) + (kMjdZero - std::trunc(kMjdZero));
-    return eraAnp(ERFA_D2PI * (f + 0.7790572732640 + 0.00273781191135448 * t));
+    return turn_radians(ERFA_D2PI * (f + 0.7790572732640 + 0.00273781191135448 * t));
 }
 
 // A planet's apparent place at `mjd` (UT), worked out in full.
@@ -352,7 +371,7 @@ PlanetPlace apparent_planet(Planet planet, double mjd)
         for (int i = 0; i < 3; ++i) {
             geo[i] = m.p[i] - e.helio.p[i];
         }
-        light_days = eraPm(geo) / ERFA_DC;
+        light_days = vector_length(geo) / ERFA_DC;
     }
     double s = 0, unit[3];
     eraPn(geo, &s, unit);
@@ -361,8 +380,8 @@ PlanetPlace apparent_planet(Planet planet, double mjd)
     const double bm1 = std::sqrt(1 - eraPdp(v, v));
     double seen[3];
     eraAb(unit, v, s, bm1, seen);
-    const double r = eraPm(m.p);
-    const double earth_r = eraPm(const_cast<double*>(e.helio.p));
+    const double r = vector_length(m.p);
+    const double earth_r = vector_length(e.helio.p);
     const double cos_phase = (r * r + s * s - earth_r * earth_r) / (2 * r * s);
     double tilt = 0;
     if (planet == Planet::saturn) {
@@ -379,7 +398,7 @@ BodyPlace sun_place_at_node(double mjd)
     EarthMotion e = earth_at(tt);
     // The Sun's barycentric place, light time back, from the Earth's now.
     double p[3];
-    const double light_days = eraPm(e.helio.p) / ERFA_DC;
+    const double light_days = vector_length(e.helio.p) / ERFA_DC;
     for (int i = 0; i < 3; ++i) {
         const double sun_now = e.bary.p[i] - e.helio.p[i];
         const double sun_velocity = e.bary.v[i] - e.helio.v[i];
@@ -399,7 +418,7 @@ BodyPlace sun_place_at_node(double mjd)
 std::array<double, 3> moon_seen_at(double tt)
 {
     const Motion m = moon_at(tt);
-    const double light_days = eraPm(const_cast<double*>(m.p)) / ERFA_DC;
+    const double light_days = vector_length(m.p) / ERFA_DC;
     std::array<double, 3> p{};
     for (int i = 0; i < 3; ++i) {
         p[i] = m.p[i] - light_days * m.v[i];
@@ -412,7 +431,7 @@ BodyPlace moon_place_at_node(double mjd)
 {
     const double tt = terrestrial_mjd(mjd);
     std::array<double, 3> p = moon_seen_at(tt);
-    return place_of(p.data(), eraPm(p.data()), frame_at(tt));
+    return place_of(p.data(), vector_length(p.data()), frame_at(tt));
 }
 
 // The apparent places themselves are read between nodes on UT, on the
@@ -542,7 +561,7 @@ PlanetPlace planet_between_places(Planet planet, double mjd)
 double sidereal_hours(double mjd, double longitude_deg)
 {
     const double gast = earth_rotation_angle(mjd) - origins_between(terrestrial_mjd(mjd));
-    const double local = eraAnp(gast - longitude_deg / kDegreesPerRadian);
+    const double local = turn_radians(gast - longitude_deg / kDegreesPerRadian);
     return local * kHoursPerRadian;
 }
 
@@ -561,7 +580,7 @@ public:
         // flat turns of the distance, whose instants the slightest change
         // of slope would move by seconds.
         std::array<double, 3> p = moon_seen_at(terrestrial_mjd(mjd));
-        place.distance_km = eraPm(p.data()) * kAstronomicalUnitKm;
+        place.distance_km = vector_length(p.data()) * kAstronomicalUnitKm;
         return place;
     }
 

@@ -8,7 +8,6 @@ namespace velnor {
 namespace {
 
 constexpr std::string_view kNeedsQuotes = ",\"\r\n";
-constexpr std::size_t kLineCapacity = 512;
 constexpr std::string_view kTimestampSuffix = "_timestamp";
 
 bool is_timestamp(std::string_view name)
@@ -17,24 +16,61 @@ bool is_timestamp(std::string_view name)
            name.substr(name.size() - kTimestampSuffix.size()) == kTimestampSuffix;
 }
 
-// `kept` (when given) says which fields are written.
+// One line's fields in turn: next() says whether the next column is
+// written (`kept`, when given, says which are) and puts the comma before it.
+class LineFields {
+public:
+    LineFields(std::string& out, const std::vector<bool>& kept) : out_(out), kept_(kept) {}
+
+    bool next()
+    {
+        const bool written = kept_.empty() || kept_[column_];
+        ++column_;
+        if (written) {
+            if (wrote_any_) {
+                out_ += ',';
+            }
+            wrote_any_ = true;
+        }
+        return written;
+    }
+
+    void end() { out_ += '\n'; }
+
+private:
+    std::string& out_;
+    const std::vector<bool>& kept_;
+    std::size_t column_ = 0;
+    bool wrote_any_ = false;
+};
+
+// `text` as one field at the end of `out` (csv_field's text, unbuilt).
+void append_field(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(kNeedsQuotes) == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
 void append_line(std::string& out, const std::vector<std::optional<std::string>>& fields,
                  const std::vector<bool>& kept = {})
 {
-    bool first = true;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!kept.empty() && !kept[i]) {
-            continue;
-        }
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        if (fields[i]) {
-            out += csv_field(*fields[i]);
+    LineFields line(out, kept);
+    for (const std::optional<std::string>& field : fields) {
+        if (line.next() && field) {
+            append_field(out, *field);
         }
     }
-    out += '\n';
+    line.end();
 }
 
 // A span's end as ISO 8601, with the offset in a named zone's table.
@@ -43,14 +79,16 @@ std::string iso_date_time(const ClockTime& time, const std::optional<std::int32_
     return iso_date(time.date) + "T" + clock_text(time.second_of_day) + (offset ? utc_offset_iso(*offset) : "");
 }
 
-std::optional<std::string> cell_text(const FieldValue& value)
+// A figure's value as its field: none empty, a list of spans joined.
+void append_cell(std::string& out, const FieldValue& value)
 {
     switch (value.kind) {
     case FieldValue::Kind::none:
-        return std::nullopt;
+        return;
     case FieldValue::Kind::text:
     case FieldValue::Kind::number:
-        return value.text;
+        append_field(out, value.text);
+        return;
     case FieldValue::Kind::spans:
         break;
     }
@@ -62,31 +100,21 @@ std::optional<std::string> cell_text(const FieldValue& value)
         spans += iso_date_time(span.start, span.start_utc_offset_seconds) + "/" +
                  iso_date_time(span.end, span.end_utc_offset_seconds);
     }
-    return spans;
+    append_field(out, spans);
 }
 
 }  // namespace
 
 std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of(kNeedsQuotes) == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') {
-            quoted += '"';
-        }
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    std::string field;
+    append_field(field, text);
+    return field;
 }
 
 std::string csv_table(const DataTable& table)
 {
     std::string out;
-    out.reserve((table.rows.size() + 1) * kLineCapacity);
     const bool by_night = table.params.by_night;
     // A named zone's events carry their offsets; the timestamps stay JSON's.
     const bool zoned = has_named_clock(table);
@@ -101,12 +129,27 @@ std::string csv_table(const DataTable& table)
     }
     append_line(out, std::vector<std::optional<std::string>>(names.begin(), names.end()), kept);
     for (const DataRow& row : table.rows) {
-        std::vector<std::optional<std::string>> fields =
-            record_field_texts(row.record, by_night, offset_fields, row.utc_offsets);
-        for (const FieldValue& value : row.figure_values) {
-            fields.push_back(cell_text(value));
+        const std::size_t line_start = out.size();
+        LineFields line(out, kept);
+        for (const std::optional<std::string>& field :
+             record_field_texts(row.record, by_night, offset_fields, row.utc_offsets)) {
+            if (line.next() && field) {
+                append_field(out, *field);
+            }
         }
-        append_line(out, fields, kept);
+        for (const FieldValue& value : row.figure_values) {
+            if (line.next()) {
+                append_cell(out, value);
+            }
+        }
+        line.end();
+        if (&row == &table.rows.front()) {
+            // The lines of a table are much of a length: room for all of
+            // them at the first's, and an eighth more, spares the copies
+            // of a string grown by doubling.
+            const std::size_t length = out.size() - line_start;
+            out.reserve(out.size() + (table.rows.size() - 1) * (length + length / 8));
+        }
     }
     return out;
 }

@@ -224,8 +224,9 @@ struct Finder {
         if (!p) {
             return {label, mjd, std::nullopt, std::nullopt};
         }
-        const TopocentricVector seen = topocentric_vector(ephemeris, p->place, mjd, params.latitude, params.longitude);
-        return {label, mjd, seen.altitude_deg(params.latitude), seen.azimuth_deg(params.latitude)};
+        const GeodeticSite site(params.latitude, params.longitude);
+        const TopocentricVector seen = topocentric_vector(ephemeris, p->place, mjd, site);
+        return {label, mjd, seen.altitude_deg(site), seen.azimuth_deg(site)};
     }
 
     void conjunctions(std::vector<SkyItem>& out, double separation) const

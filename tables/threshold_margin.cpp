@@ -31,7 +31,7 @@ double threshold_margin(const RunParameters& p, const EventThreshold& threshold,
     }
     const SkyBody body = threshold.body == astro::kMoon ? SkyBody::moon : SkyBody::sun;
     const SeenBody seen =
-        seen_body(*p.event_ephemeris, body, midnight_mjd + hour * kDaysPerHour, p.latitude, p.longitude);
+        seen_body(*p.event_ephemeris, body, midnight_mjd + hour * kDaysPerHour, GeodeticSite(p.latitude, p.longitude));
     const SeenThreshold at = seen_threshold(p, threshold);
     return seen.above(at.altitude_deg, at.upper_limb);
 }

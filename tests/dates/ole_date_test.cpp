@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -240,6 +241,31 @@ TEST(OleDateFormatDate, ExpandsThePatternWithTheCLibrary)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(c.date.format_date(c.pattern), c.expected);
+    }
+}
+
+// The dates the tables print are written without strftime: the same text
+// as it gives, for the years of the range and for a result too long for
+// its buffer.
+TEST(OleDateFormatDate, WritesTheTablesDatesAsStrftimeDoes)
+{
+    const std::string too_long = std::string(300, 'x') + "%Y";
+    const char* const patterns[] = {"%Y-%m-%d", "%Y/%m/%d", "%Y%m%d", "%d.%m.%Y 100%%", "", too_long.c_str()};
+    for (const int year : {100, 101, 999, 1000, 1899, 2000, 2027, 9999}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (const int day : {1, 9, 10, 28}) {
+                std::tm record{};
+                record.tm_year = year - 1900;
+                record.tm_mon = month - 1;
+                record.tm_mday = day;
+                for (const char* pattern : patterns) {
+                    char buffer[256];
+                    const std::size_t length = std::strftime(buffer, sizeof buffer, pattern, &record);
+                    EXPECT_EQ(make(year, month, day).format_date(pattern), std::string(buffer, length))
+                        << pattern << " " << year << "-" << month << "-" << day;
+                }
+            }
+        }
     }
 }
 

@@ -86,15 +86,15 @@ TEST(PlanetDay, GivesEveryRiseTransitAndSetOfAYearOnce)
             }
             for (const std::vector<double>* events : {&year.rises, &year.sets}) {
                 for (const double mjd : *events) {
-                    const SeenBody seen = seen_body(precise_ephemeris(), planet_body(planet), mjd, site.latitude_deg,
-                                                    site.longitude_west_deg);
+                    const SeenBody seen = seen_body(precise_ephemeris(), planet_body(planet), mjd,
+                                                    GeodeticSite(site.latitude_deg, site.longitude_west_deg));
                     EXPECT_NEAR(seen.altitude_deg + seen.semi_diameter_deg, kLimbDeg, 0.001) << std::to_string(mjd);
                 }
             }
             for (const double mjd : year.transits) {
                 const auto altitude = [&](double at) {
-                    return seen_body(precise_ephemeris(), planet_body(planet), at, site.latitude_deg,
-                                     site.longitude_west_deg)
+                    return seen_body(precise_ephemeris(), planet_body(planet), at,
+                                     GeodeticSite(site.latitude_deg, site.longitude_west_deg))
                         .altitude_deg;
                 };
                 EXPECT_GT(altitude(mjd), altitude(mjd - kHourDays / 6)) << std::to_string(mjd);

@@ -340,7 +340,7 @@ TEST(YearChart, OnTheEventEphemerisTheBandsFollowItsAltitude)
         // from the upper limb at the run's horizon) and on the observer's
         // series (the centre at -50').
         const auto precise_above = [&](double latitude, int boundary) {
-            const SeenBody sun = seen_body(precise, SkyBody::sun, start_mjd, latitude, 0);
+            const SeenBody sun = seen_body(precise, SkyBody::sun, start_mjd, GeodeticSite(latitude, 0));
             return boundary == 3 ? sun.altitude_deg + sun.semi_diameter_deg - limb_rise_altitude_deg(p)
                                  : sun.altitude_deg - kBandBoundaryAltitudes[boundary];
         };
@@ -367,7 +367,7 @@ TEST(YearChart, OnTheEventEphemerisTheBandsFollowItsAltitude)
         SCOPED_TRACE(p.latitude);
 
         const auto band_on_ephemeris = [&](double hours) {
-            const SeenBody sun = seen_body(precise, SkyBody::sun, start_mjd + hours / 24, p.latitude, 0);
+            const SeenBody sun = seen_body(precise, SkyBody::sun, start_mjd + hours / 24, GeodeticSite(p.latitude, 0));
             const auto at = [&](double slack) {
                 int band = 0;
                 for (int b = 0; b < 4; ++b) {

@@ -514,7 +514,7 @@ TEST(ObserverFigures, PlanetsRiseTransitAndSetWhereTheySeem)
                 SCOPED_TRACE(std::string(planet_name(planet.planet)));
                 const SkyBody body = planet_body(planet.planet);
                 const auto limb_at = [&](double fraction) {
-                    const SeenBody s = seen_body(*p.ephemeris, body, row.start_mjd + fraction, p.latitude, p.longitude);
+                    const SeenBody s = seen_body(*p.ephemeris, body, row.start_mjd + fraction, GeodeticSite(p.latitude, p.longitude));
                     return s.altitude_deg + s.semi_diameter_deg;
                 };
                 for (const double event : {planet.rise, planet.set}) {

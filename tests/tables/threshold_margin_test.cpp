@@ -50,7 +50,7 @@ const Pair kPairs[] = {
 double precise_margin_deg(const RunParameters& p, const Pair& pair, double mjd)
 {
     const SeenBody seen = seen_body(precise_ephemeris(), pair.body == astro::kMoon ? SkyBody::moon : SkyBody::sun, mjd,
-                                    p.latitude, p.longitude);
+                                    GeodeticSite(p.latitude, p.longitude));
     return pair.rise_set ? seen.altitude_deg + seen.semi_diameter_deg - limb_rise_altitude_deg(p)
                          : seen.altitude_deg - pair.altitude_deg;
 }
