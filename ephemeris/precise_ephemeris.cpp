@@ -560,8 +560,15 @@ PlanetPlace planet_between_places(Planet planet, double mjd)
 
 double sidereal_hours(double mjd, double longitude_deg)
 {
+    // One site's longitude is asked throughout a run: its radians kept.
+    thread_local std::uint64_t kept_deg = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
+    thread_local double kept_rad = 0;
+    if (std::bit_cast<std::uint64_t>(longitude_deg) != kept_deg) {
+        kept_rad = longitude_deg / kDegreesPerRadian;
+        kept_deg = std::bit_cast<std::uint64_t>(longitude_deg);
+    }
     const double gast = earth_rotation_angle(mjd) - origins_between(terrestrial_mjd(mjd));
-    const double local = turn_radians(gast - longitude_deg / kDegreesPerRadian);
+    const double local = turn_radians(gast - kept_rad);
     return local * kHoursPerRadian;
 }
 

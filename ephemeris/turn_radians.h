@@ -12,7 +12,8 @@ inline constexpr double kTurnRadians = 6.283185307179586476925287;
 // exact: its remainder is the angle less whole turns with no rounding, and
 // a fused multiply-add rounds that exact value, so it returns the same
 // once the count of turns is right (a count one off, from the rounded
-// quotient, leaves the remainder out of range, and is mended).
+// quotient, leaves the remainder out of range, and is mended; so the
+// count is estimated by a product, not a division).
 inline double turn_radians(double angle)
 {
     if (angle >= 0 && angle < kTurnRadians) {
@@ -24,7 +25,8 @@ inline double turn_radians(double angle)
     // A remainder from a count of turns past 2^40 could round: fmod's own.
     constexpr double kCountedLimit = 1e12;
     if (angle > 0 && angle < kCountedLimit) {
-        double turns = std::trunc(angle / kTurnRadians);
+        constexpr double kTurnsPerRadian = 1 / kTurnRadians;
+        double turns = std::trunc(angle * kTurnsPerRadian);
         double rest = std::fma(-turns, kTurnRadians, angle);
         if (rest < 0) {
             turns -= 1;

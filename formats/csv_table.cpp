@@ -1,5 +1,7 @@
 #include "formats/csv_table.h"
 
+#include <algorithm>
+
 #include "dates/zone_clock.h"
 #include "tables/clock_text.h"
 
@@ -47,7 +49,10 @@ private:
 // `text` as one field at the end of `out` (csv_field's text, unbuilt).
 void append_field(std::string& out, std::string_view text)
 {
-    if (text.find_first_of(kNeedsQuotes) == std::string_view::npos) {
+    // One pass over the field (find_first_of makes one for each of the
+    // four characters).
+    const auto needs_quotes = [](char c) { return kNeedsQuotes.find(c) != std::string_view::npos; };
+    if (std::none_of(text.begin(), text.end(), needs_quotes)) {
         out += text;
         return;
     }

@@ -246,7 +246,14 @@ std::vector<std::string> figure_field_names(bool by_night, const FigureRequest& 
 std::vector<FieldValue> figure_field_values(const OleDate& row_date, bool by_night, const ObserverFigures& f,
                                             const ClockTimeMap& shown)
 {
+    // Room for every field at once: a year's rows hold a few hundred
+    // thousand, which growing by doubling would copy over again.
+    constexpr std::size_t kZonedClockFields = 4;
+    constexpr std::size_t kFieldsBesidesPlanets = 64;
+    constexpr std::size_t kFieldsPerPlanet = 3 * kZonedClockFields + 5;
     std::vector<FieldValue> values;
+    values.reserve(kFieldsBesidesPlanets + kFieldsPerPlanet * f.planets.size() +
+                   3 * kZonedClockFields * f.sun_altitudes.size());
     values.push_back(number_value(f.moon.illuminated_percent));
     values.push_back(text_value(std::string(moon_phase_text(f.moon.name))));
     values.push_back(azimuth_value(f.moonrise_azimuth_deg));

@@ -1,8 +1,10 @@
 #include "tables/clock_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "dates/ole_date.h"
@@ -131,7 +133,19 @@ std::string duration_text(std::int64_t seconds)
 
 std::string iso_date(const OleDate& date)
 {
-    return date.format_date("%Y-%m-%d");
+    // A row's dozens of dates are its own and the next day's: the last
+    // one's text is kept.
+    struct Kept {
+        std::uint64_t value_bits;
+        OleDate::Status status;
+        std::string text;
+    };
+    thread_local std::optional<Kept> kept;
+    const auto bits = std::bit_cast<std::uint64_t>(date.value);
+    if (!kept || kept->value_bits != bits || kept->status != date.status) {
+        kept = Kept{bits, date.status, date.format_date("%Y-%m-%d")};
+    }
+    return kept->text;
 }
 
 std::string utc_offset_iso(std::int32_t offset_seconds)
