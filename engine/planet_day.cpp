@@ -62,6 +62,7 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
     // second before it ends (or in the last hour of a 25-hour date).
     const GeodeticSite site(latitude_deg, longitude_deg);
     const TopocentricDay seen(ephemeris, planet_body(planet), midnight_mjd, latitude_deg, longitude_deg, length_days);
+    day.at_start = seen.at_start();
     for (const Crossing& c : seen.every_crossing(limb_altitude_deg, true)) {
         const SkyEvent fraction = inside(c.fraction);
         SkyEvent& first = c.rising ? day.rise : day.set;

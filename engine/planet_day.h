@@ -6,6 +6,7 @@
 #include "engine/ephemeris.h"
 #include "engine/planets.h"
 #include "engine/sky_events.h"
+#include "engine/topocentric_events.h"
 
 namespace velnor {
 
@@ -32,6 +33,9 @@ struct PlanetDay {
     SkyEvent second_transit;
     SkyEvent second_set;
     double second_transit_altitude_deg = std::numeric_limits<double>::quiet_NaN();
+    // The planet at the day's start (which side of the horizon it begins
+    // on), as its search sampled it; NaN from an ephemeris without planets.
+    SeenBody at_start{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
 };
 
 // For a site at `latitude_deg` (north positive) and `longitude_deg` (WEST

@@ -73,6 +73,9 @@ public:
     // each kind as crossings() finds it, then any after it.
     std::vector<Crossing> every_crossing(double altitude_deg, bool upper_limb) const;
 
+    // The body at the start of the span, its first sample.
+    const SeenBody& at_start() const { return samples_[0]; }
+
 private:
     static constexpr int kSamples = 25;  // at most: every whole hour, 0 to 24
 

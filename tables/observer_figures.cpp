@@ -412,7 +412,7 @@ void add_planets(const RunParameters& p, const FigureRequest& request, const Per
                     day.second_transit.value_or(kNoTime),
                     day.second_set.value_or(kNoTime),
                     day.second_transit_altitude_deg};
-        const SeenBody start = seen_body(e, planet_body(planet), row.start_mjd, GeodeticSite(p.latitude, p.longitude));
+        const SeenBody& start = day.at_start;
         const bool up_at_start = start.altitude_deg + start.semi_diameter_deg >= limb;
         if (r.rise < 0 && r.set < 0) {
             r.state = up_at_start ? EventState::up : EventState::down;
