@@ -9,8 +9,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <new>
 
 #include "engine/angles.h"
 #include "engine/delta_t.h"
@@ -156,7 +159,20 @@ const Value& node_value(std::int64_t node, double spacing_days)
         bool held;
         Value value;
     };
-    thread_local std::array<Slot, kSlots> slots{};
+    // On the heap, from calloc, whose large blocks are pages the system
+    // zeroes only as they are first touched: a thread pays for the nodes it
+    // reads, not for every cache's megabytes of zeros at its start (which
+    // a run on the compact series, asking none, paid too).
+    struct Free {
+        void operator()(Slot* p) const { std::free(p); }
+    };
+    thread_local std::unique_ptr<Slot[], Free> slots;
+    if (!slots) {
+        slots.reset(static_cast<Slot*>(std::calloc(kSlots, sizeof(Slot))));
+        if (!slots) {
+            throw std::bad_alloc();
+        }
+    }
     Slot& s = slots[static_cast<std::size_t>(((node % kSlots) + kSlots) % kSlots)];
     if (!s.held || s.node != node) {
         s = {node, true, at_node(static_cast<double>(node) * spacing_days)};
