@@ -52,9 +52,6 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
                      double longitude_deg, double limb_altitude_deg, double length_days)
 {
     PlanetDay day;
-    if (!ephemeris.planet(planet, midnight_mjd)) {
-        return day;
-    }
     const auto inside = [&](const SkyEvent& fraction) {
         return fraction && *fraction >= 0 && *fraction < length_days ? fraction : SkyEvent();
     };
@@ -63,6 +60,10 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
     const GeodeticSite site(latitude_deg, longitude_deg);
     const TopocentricDay seen(ephemeris, planet_body(planet), midnight_mjd, latitude_deg, longitude_deg, length_days);
     day.at_start = seen.at_start();
+    // An ephemeris without planets sees none.
+    if (std::isnan(day.at_start.altitude_deg)) {
+        return day;
+    }
     for (const Crossing& c : seen.every_crossing(limb_altitude_deg, true)) {
         const SkyEvent fraction = inside(c.fraction);
         SkyEvent& first = c.rising ? day.rise : day.set;

@@ -153,4 +153,28 @@ TEST(PlanetDay, AskedForAnHourMoreOrLessKeepsWhatFallsInIt)
     EXPECT_GT(short_days_checked, 10);
 }
 
+// The day's start is its search's first sample: the side of the horizon
+// the planet begins on, as a fresh reading gives it; an ephemeris without
+// planets gives no events and no start.
+TEST(PlanetDay, StartsWhereTheFirstReadingPutsThePlanet)
+{
+    for (const Site& site : kSites) {
+        for (const Planet planet : {Planet::mercury, Planet::mars, Planet::neptune}) {
+            const double midnight = kMjd2027 + 100;
+            const PlanetDay day =
+                planet_day(precise_ephemeris(), planet, midnight, site.latitude_deg, site.longitude_west_deg, kLimbDeg);
+            const SeenBody fresh = seen_body(precise_ephemeris(), planet_body(planet), midnight,
+                                             GeodeticSite(site.latitude_deg, site.longitude_west_deg));
+            EXPECT_EQ(day.at_start.altitude_deg, fresh.altitude_deg) << site.name;
+            EXPECT_EQ(day.at_start.semi_diameter_deg, fresh.semi_diameter_deg) << site.name;
+            EXPECT_TRUE(day.rise || day.set || day.transit) << site.name;
+        }
+        const PlanetDay none =
+            planet_day(compact_ephemeris(), Planet::mars, kMjd2027, site.latitude_deg, site.longitude_west_deg, kLimbDeg);
+        EXPECT_TRUE(std::isnan(none.at_start.altitude_deg));
+        EXPECT_FALSE(none.rise || none.transit || none.set || none.second_rise || none.second_transit ||
+                     none.second_set);
+    }
+}
+
 }  // namespace velnor
