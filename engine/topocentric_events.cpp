@@ -15,8 +15,12 @@ namespace {
 
 constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
 constexpr double kSunRadiusKm = 695700;   // IAU 2015 nominal
-constexpr double kToleranceDays = 0.01 / kSecondsPerDay;
+// A crossing is solved to a ten-thousandth of a second: the secants'
+// step that ends them, and the Illinois method's estimate of the distance
+// left.
+constexpr double kToleranceDays = 1e-4 / kSecondsPerDay;
 constexpr int kMaxSteps = 60;
+constexpr int kSecantSteps = 6;
 constexpr double kHours = kHoursPerDay;
 constexpr double kPlanetSampleHours = 2;
 constexpr int kPlanetSamples = 13;
@@ -113,6 +117,49 @@ std::optional<Turn> turn_between(const Margin& above, const double* samples, int
     return Turn{at, above(at)};
 }
 
+// Where the parabola through three samples about the bracket of samples
+// `h` and `h + 1` (those either side of `h`, or the first three) crosses
+// zero within it, as a day fraction: the first guess at a crossing, some
+// seconds off. Nothing where it does not.
+std::optional<double> parabola_root(const double* samples, int count, int h, double step_days)
+{
+    const int centre = h >= 1 ? h : h + 1;
+    if (centre + 1 >= count) {
+        return std::nullopt;
+    }
+    const double a = (samples[centre - 1] + samples[centre + 1]) / 2 - samples[centre];
+    const double b = (samples[centre + 1] - samples[centre - 1]) / 2;
+    const double c = samples[centre];
+    // In steps from the centre sample: the bracket and the roots, the
+    // nearer one from the stable quotient.
+    const double from = h - centre, to = from + 1;
+    std::optional<double> root;
+    const auto take = [&](double u) {
+        if (!root && u >= from && u <= to) {
+            root = u;
+        }
+    };
+    if (a == 0) {
+        if (b != 0) {
+            take(-c / b);
+        }
+    } else {
+        const double discriminant = b * b - 4 * a * c;
+        if (discriminant < 0) {
+            return std::nullopt;
+        }
+        const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+        if (q != 0) {
+            take(c / q);
+        }
+        take(q / a);
+    }
+    if (!root) {
+        return std::nullopt;
+    }
+    return (centre + *root) * step_days;
+}
+
 }  // namespace
 
 template <typename Wanted, typename Found, typename Done>
@@ -124,11 +171,50 @@ void TopocentricDay::walk_crossings(double altitude_deg, bool upper_limb, Wanted
         samples[h] = samples_[h].above(altitude_deg, upper_limb);
     }
     // The crossing between `low` and `high`, whose margins `f_low` and
-    // `f_high` lie either side, where one of its kind is wanted.
-    const auto solve = [&](double low, double high, double f_low, double f_high) {
+    // `f_high` lie either side, where one of its kind is wanted; `guess`,
+    // when given, a first estimate within them.
+    const auto solve = [&](double low, double high, double f_low, double f_high, std::optional<double> guess) {
         const bool rising = f_low < 0;
         if (!wanted(rising)) {
             return;
+        }
+        // Secants from the guess: a read there, a read where the secant to
+        // the bracket's far end leads, then each secant through the last
+        // two. Each read keeps the bracket; done once a step moves less
+        // than the tolerance, whose next step would move by about its
+        // square (a crossing is smooth). Three reads in all, mostly, where
+        // the Illinois method alone took four or five to a hundredth of a
+        // second. A step that would leave the bracket hands it to the
+        // Illinois method below.
+        const auto keep = [&](double x, double f) {
+            if ((f < 0) == (f_low < 0)) {
+                low = x;
+                f_low = f;
+            } else {
+                high = x;
+                f_high = f;
+            }
+        };
+        if (guess) {
+            double x0 = *guess;
+            double f0 = above(x0);
+            keep(x0, f0);
+            double x1 = x0 - f0 / ((f_high - f_low) / (high - low));
+            for (int step = 0; step < kSecantSteps && x1 > low && x1 < high; ++step) {
+                const double f1 = above(x1);
+                keep(x1, f1);
+                if (f1 == f0) {
+                    break;
+                }
+                const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+                if (std::fabs(x2 - x1) < kToleranceDays && x2 >= low && x2 <= high) {
+                    found(x2, rising);
+                    return;
+                }
+                x0 = x1;
+                f0 = f1;
+                x1 = x2;
+            }
         }
         // The Illinois method: a secant kept bracketed, the end that stays
         // put halved each time it stays, so both ends close in. Done when
@@ -160,13 +246,13 @@ void TopocentricDay::walk_crossings(double altitude_deg, bool upper_limb, Wanted
     for (int h = 0; h + 1 < samples_taken_ && !done(); ++h) {
         const double low = h * step_days_, high = (h + 1) * step_days_;
         if ((samples[h] < 0) != (samples[h + 1] < 0)) {
-            solve(low, high, samples[h], samples[h + 1]);
+            solve(low, high, samples[h], samples[h + 1], parabola_root(samples, samples_taken_, h, step_days_));
             continue;
         }
         const std::optional<Turn> turn = turn_between(above, samples, samples_taken_, h, step_days_);
         if (turn && (turn->value < 0) != (samples[h] < 0)) {
-            solve(low, turn->at, samples[h], turn->value);
-            solve(turn->at, high, turn->value, samples[h + 1]);
+            solve(low, turn->at, samples[h], turn->value, std::nullopt);
+            solve(turn->at, high, turn->value, samples[h + 1], std::nullopt);
         }
     }
 }

@@ -11,7 +11,7 @@ namespace velnor {
 // The ten events found on an ephemeris rather than by the observer's
 // two-hour parabolas: each body seen from the site (topocentric, on the
 // WGS 84 ellipsoid at sea level), with its semi-diameter of the instant,
-// each crossing solved to a hundredth of a second.
+// each crossing solved to a ten-thousandth of a second.
 //
 // Conventions, PyEphem's with its pressure 0 and an explicit horizon: a
 // rise or set is the upper limb at `limb_altitude_deg` (-34' for the
