@@ -26,6 +26,7 @@
 #include "cli/site_request.h"
 #include "cli/sites_file.h"
 #include "dates/time_units.h"
+#include "dates/two_digits.h"
 #include "files/bounded_read.h"
 #include "files/file_descriptor.h"
 #include "files/message_text.h"

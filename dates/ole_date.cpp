@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dates/calendar.h"
+#include "dates/two_digits.h"
 
 namespace velnor {
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr const char* kInvalidText = "Invalid DateTime";
 constexpr std::size_t kFormatBufferSize = 256;
-
-void append_two_digits(std::string& out, int value)
-{
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
 
 // `pattern` expanded as strftime would when it holds no conversions but
 // %Y, %m, %d and %% (the dates every table prints, tens of thousands a

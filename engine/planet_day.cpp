@@ -58,7 +58,7 @@ PlanetDay planet_day(const Ephemeris& ephemeris, Planet planet, double midnight_
     // One sampling of the whole date finds its rise and set, and any
     // second before it ends (or in the last hour of a 25-hour date).
     const GeodeticSite site(latitude_deg, longitude_deg);
-    const TopocentricDay seen(ephemeris, planet_body(planet), midnight_mjd, latitude_deg, longitude_deg, length_days);
+    const TopocentricDay seen(ephemeris, planet_body(planet), midnight_mjd, site, length_days);
     day.at_start = seen.at_start();
     // An ephemeris without planets sees none.
     if (std::isnan(day.at_start.altitude_deg)) {

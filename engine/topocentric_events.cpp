@@ -49,9 +49,9 @@ SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, const G
     return {seen.altitude_deg(site), std::asin(radius / seen.distance_km()) * kDegreesPerRadian};
 }
 
-TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
-                               double longitude_deg, double span_days)
-    : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), site_(latitude_deg, longitude_deg)
+TopocentricDay::TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd,
+                               const GeodeticSite& site, double span_days)
+    : ephemeris_(ephemeris), body_(body), midnight_mjd_(midnight_mjd), site_(site)
 {
     const bool planet = body != SkyBody::sun && body != SkyBody::moon;
     step_days_ = (planet ? kPlanetSampleHours : 1) / kHours;

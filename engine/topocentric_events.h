@@ -43,24 +43,23 @@ struct SeenBody {
 };
 SeenBody seen_body(const Ephemeris& ephemeris, SkyBody body, double mjd, const GeodeticSite& site);
 
-// One body over the local day from `midnight_mjd` at a site at
-// `latitude_deg` (north positive) and `longitude_deg` (WEST positive),
-// sampled every whole hour (the Sun and the Moon) or every two (a planet,
-// which turns with the stars) once for all the altitudes asked of it (the
-// Sun's rise, three twilights and any asked altitudes read the same
-// samples). Holds `ephemeris`, which must outlive it.
 // One crossing of a threshold, upward or downward.
 struct Crossing {
     double fraction;  // of the day from its midnight
     bool rising;
 };
 
+// One body over the local day from `midnight_mjd` seen from `site`,
+// sampled every whole hour (the Sun and the Moon) or every two (a planet,
+// which turns with the stars) once for all the altitudes asked of it (the
+// Sun's rise, three twilights and any asked altitudes read the same
+// samples). Holds `ephemeris`, which must outlive it.
 class TopocentricDay {
 public:
     // A planet may be sampled over `span_days` up to two days (a 25-hour
     // clock date, say); the Sun and the Moon over one.
-    TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, double latitude_deg,
-                   double longitude_deg, double span_days = 1);
+    TopocentricDay(const Ephemeris& ephemeris, SkyBody body, double midnight_mjd, const GeodeticSite& site,
+                   double span_days = 1);
 
     // The first upward and the first downward crossing on the day (day
     // fractions 0 to 1, as the observer answers) of the body's upper limb

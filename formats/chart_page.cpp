@@ -6,6 +6,7 @@
 
 #include "dates/calendar.h"
 #include "dates/month_names.h"
+#include "dates/two_digits.h"
 #include "dates/time_units.h"
 #include "formats/chart_svg.h"
 #include "tables/clock_text.h"

@@ -8,6 +8,7 @@
 
 #include "dates/calendar.h"
 #include "dates/month_names.h"
+#include "dates/two_digits.h"
 #include "dates/time_units.h"
 #include "tables/clock_text.h"
 #include "tables/period_dates.h"

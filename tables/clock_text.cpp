@@ -9,6 +9,7 @@
 
 #include "dates/ole_date.h"
 #include "dates/time_units.h"
+#include "dates/two_digits.h"
 
 namespace velnor {
 
@@ -90,12 +91,6 @@ std::string format_day_span(double days, std::string_view pattern)
         }
     }
     return out;
-}
-
-void append_two_digits(std::string& out, int value)
-{
-    const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-    out.append(digits, 2);
 }
 
 void append_clock_text(std::string& out, std::int64_t seconds)

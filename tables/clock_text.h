@@ -25,9 +25,6 @@ std::string format_day_span(double days, std::string_view pattern);
 // mixed 32/64-bit truncations, so that every k/86400 gives k seconds.
 std::int64_t span_seconds(double days);
 
-// `value` (0..99) as two digits.
-void append_two_digits(std::string& out, int value);
-
 // The clock time HH:MM:SS of `seconds` (>= 0) counted from a midnight: the
 // time of day, whole days dropped, as format_day_span's "%H:%M:%S" gives
 // it for span_seconds(days).

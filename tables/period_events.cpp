@@ -37,8 +37,9 @@ public:
     DayAsker(const SkyDate& day, const RunParameters& p) : day_(day), p_(p)
     {
         if (p.event_ephemeris) {
-            sun_.emplace(*p.event_ephemeris, SkyBody::sun, day.midnight_mjd(), p.latitude, p.longitude);
-            moon_.emplace(*p.event_ephemeris, SkyBody::moon, day.midnight_mjd(), p.latitude, p.longitude);
+            const GeodeticSite site(p.latitude, p.longitude);
+            sun_.emplace(*p.event_ephemeris, SkyBody::sun, day.midnight_mjd(), site);
+            moon_.emplace(*p.event_ephemeris, SkyBody::moon, day.midnight_mjd(), site);
         }
     }
 

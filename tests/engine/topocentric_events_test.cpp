@@ -58,8 +58,7 @@ TEST(TopocentricDay, SolvesEachCrossingToATenThousandthOfASecond)
         for (int d = 0; d < 365; d += 5) {
             const double midnight = 61406 + d + site.longitude_west_deg / 360;
             for (const SkyBody body : {SkyBody::sun, SkyBody::moon, SkyBody::mars}) {
-                const TopocentricDay day(precise_ephemeris(), body, midnight, site.latitude_deg,
-                                         site.longitude_west_deg);
+                const TopocentricDay day(precise_ephemeris(), body, midnight, geodetic);
                 for (const Threshold& t : body == SkyBody::sun ? std::span<const Threshold>(sun_thresholds)
                                                                : std::span<const Threshold>(limb_only)) {
                     const auto margin = [&](double fraction) {

@@ -236,7 +236,7 @@ TEST(EventStates, TheSearchSeesADipBetweenTwoSamples)
         }
         ASSERT_TRUE(rise && set) << "the scan finds no dip: no test";
         const TopocentricDay day(precise_ephemeris(), c.pair.body == astro::kMoon ? SkyBody::moon : SkyBody::sun,
-                                 c.midnight_mjd, p.latitude, p.longitude);
+                                 c.midnight_mjd, GeodeticSite(p.latitude, p.longitude));
         const RiseSet found = day.crossings(limb_rise_altitude_deg(p), true);
         ASSERT_TRUE(found.rise && found.set);
         EXPECT_NEAR(*found.rise, *rise, 1 / 1440.0);

@@ -84,28 +84,24 @@ def secant_root(f, t0, half_width=0.02):
     return b
 
 
-def seasons(swiss, tool, year):
+def quarter_errors(tool, year, figure, angle):
+    """Seconds between each of the year's `figure` instants (its kind k at
+    90k degrees) and where `angle` (degrees at a TT MJD) reaches it."""
     errs = []
-    for kind, mjd, dt in dump(tool, False, "seasons", mjd_of_year(year), mjd_of_year(year + 1)):
+    for kind, mjd, dt in dump(tool, False, figure, mjd_of_year(year), mjd_of_year(year + 1)):
         ours = mjd + dt / DAY
         target = 90 * int(kind)
-        theirs = secant_root(lambda t: signed_degrees(swiss.longitude(t, SE_SUN) - target), ours)
+        theirs = secant_root(lambda t: signed_degrees(angle(t) - target), ours)
         errs.append((mjd, abs(ours - theirs) * DAY))
     return errs
+
+
+def seasons(swiss, tool, year):
+    return quarter_errors(tool, year, "seasons", lambda t: swiss.longitude(t, SE_SUN))
 
 
 def phases(swiss, tool, year):
-    errs = []
-    for kind, mjd, dt in dump(tool, False, "phases", mjd_of_year(year), mjd_of_year(year + 1)):
-        ours = mjd + dt / DAY
-        target = 90 * int(kind)
-
-        def elongation(t):
-            return signed_degrees(swiss.longitude(t, SE_MOON) - swiss.longitude(t, SE_SUN) - target)
-
-        theirs = secant_root(elongation, ours)
-        errs.append((mjd, abs(ours - theirs) * DAY))
-    return errs
+    return quarter_errors(tool, year, "phases", lambda t: swiss.longitude(t, SE_MOON) - swiss.longitude(t, SE_SUN))
 
 
 def apsides(swiss, tool, year):
